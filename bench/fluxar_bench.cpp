@@ -1,0 +1,98 @@
+// Hot paths measured against a baseline of the same run, so a figure is a
+// ratio, not a time on a shared, noisy machine.
+//   BM_StepMolecs/500      one tick of the model, 500 molecules, scene 563 x 389
+//   BM_PlainDoubleStep/500 the same step in plain double, no 6-byte rounding
+//   BM_TimeJump/500        1000 ticks
+
+#include "GasState.h"
+#include "Parameters.h"
+#include "Population.h"
+#include "RandomSource.h"
+#include "TimeStep.h"
+
+#include <benchmark/benchmark.h>
+#include <vector>
+
+namespace {
+
+void SetUpGas(int count)
+{
+    ResetGasState();
+    RandSeed(42);
+    SceneW = 563;
+    SceneH = 389;
+    BoxLeft = BoxTop = WallThickness;
+    BoxRight = SceneW - WallThickness;
+    PistonY = SceneH - WallThickness;
+    MolecRadius = 12;
+    PCPiston = 70;
+    MolecSpeed = 5;
+    CounterFlag = true;
+    ApplyPiston();
+    NbMolecs = 0;
+    for (int i = 0; i < count; ++i)
+        AddMolec();
+    SetImpactMax();
+}
+
+void BM_StepMolecs(benchmark::State &state)
+{
+    SetUpGas(int(state.range(0)));
+    for (auto _ : state) {
+        StepMolecs();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_TimeJump(benchmark::State &state)
+{
+    SetUpGas(int(state.range(0)));
+    for (auto _ : state) {
+        TimeJump();
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0) * TimeJumpTicks);
+}
+
+struct PlainMolec {
+    double X, Y, VX, VY;
+    unsigned char Phase;
+};
+
+void BM_PlainDoubleStep(benchmark::State &state)
+{
+    SetUpGas(int(state.range(0)));
+    std::vector<PlainMolec> molecs;
+    for (int i = 1; i <= NbMolecs; ++i)
+        molecs.push_back({double(Molecs[i].X), double(Molecs[i].Y), double(Molecs[i].VX), double(Molecs[i].VY), Molecs[i].Phase});
+    const double minX = MinX, maxX = MaxX, minY = MinY, maxY = MaxY;
+    int impacts = 0;
+    for (auto _ : state) {
+        for (PlainMolec &m : molecs) {
+            m.Phase = (m.Phase + 1) & 3;
+            const double nx = m.X + m.VX, ny = m.Y + m.VY;
+            if (nx < minX || nx > maxX)
+                m.VX = -m.VX;
+            if (ny < minY) {
+                m.VY = -m.VY;
+                ++impacts;
+            } else if (ny > maxY) {
+                m.VY = -m.VY;
+            }
+            m.X += m.VX;
+            m.Y += m.VY;
+        }
+        benchmark::DoNotOptimize(impacts);
+        benchmark::ClobberMemory();
+    }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+} // namespace
+
+BENCHMARK(BM_StepMolecs)->Arg(500);
+BENCHMARK(BM_PlainDoubleStep)->Arg(500);
+BENCHMARK(BM_TimeJump)->Arg(500)->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();

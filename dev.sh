@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Fluxar developer commands.
+#   ./dev.sh run    install what is missing, build, start the program
+#   ./dev.sh test   install what is missing, build, run every test
+# Both build into ./build with 2 jobs and reuse it on later runs.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+say() { printf '==> %s\n' "$*"; }
+
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
+          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils)
+
+install_missing() {
+    local missing=() p
+    for p in "${PACKAGES[@]}"; do
+        dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
+    done
+    if [ ${#missing[@]} -eq 0 ]; then
+        say "all packages present"
+        return
+    fi
+    local sudo=""
+    [ "$(id -u)" -eq 0 ] || sudo="sudo"
+    say "installing: ${missing[*]}"
+    $sudo apt-get update -q
+    DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
+
+build() {
+    local dir=$1; shift
+    if [ ! -f "$dir/CMakeCache.txt" ]; then
+        say "configuring $dir $*"
+        cmake -S . -B "$dir" "$@"
+    fi
+    say "building $dir"
+    cmake --build "$dir" -j2
+}
+
+case "${1:-}" in
+run)
+    install_missing
+    build build
+    say "starting build/app/fluxar"
+    exec ./build/app/fluxar
+    ;;
+test)
+    install_missing
+    build build
+    say "running the tests"
+    ctest --test-dir build --output-on-failure --timeout 1200
+    say "all tests passed"
+    ;;
+*)
+    echo "usage: $0 run|test" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,56 @@
+#include "TimeStep.h"
+
+#include "GasState.h"
+#include "GasWindow.h"
+
+void StepMolecs()
+{
+    // Bounds are whole numbers, so comparing order keys is comparing values.
+    const std::int64_t minX = Real48(MinX).OrderKey(), maxX = Real48(MaxX).OrderKey();
+    const std::int64_t minY = Real48(MinY).OrderKey(), maxY = Real48(MaxY).OrderKey();
+    std::int32_t impacts = 0;
+    for (std::int32_t i = 1; i <= NbMolecs; ++i) {
+        TMolec &m = Molecs[i];
+        m.Phase = std::uint8_t((m.Phase + 1) & 3);
+        // The trial position is the new position unless the velocity turns:
+        // then the molecule steps back from where it stood.
+        const Real48 nx = Real48::Sum(m.X, m.VX);
+        const Real48 ny = Real48::Sum(m.Y, m.VY);
+        const std::int64_t kx = nx.OrderKey(), ky = ny.OrderKey();
+        if (kx < minX || kx > maxX) {
+            m.VX = m.VX.Negated();
+            m.X = Real48::Sum(m.X, m.VX);
+        } else {
+            m.X = nx;
+        }
+        if (ky < minY || ky > maxY) {
+            impacts += ky < minY;  // only the top wall counts
+            m.VY = m.VY.Negated();
+            m.Y = Real48::Sum(m.Y, m.VY);
+        } else {
+            m.Y = ny;
+        }
+    }
+    ImpactCount += impacts;
+    if (CounterFlag) {
+        TheGasWindow().SetCounterPosition(ImpactCount);
+        if (ImpactCount > ImpactMax)
+            ImpactCount = 0;
+    }
+}
+
+void SetImpactMax()
+{
+    ImpactMax = NbMolecs / 2;
+    TheGasWindow().SetCounterMax(ImpactMax);
+}
+
+void TimeJump()
+{
+    GasWindow &w = TheGasWindow();
+    w.StopTimer();
+    for (int i = 0; i < TimeJumpTicks; ++i)
+        StepMolecs();
+    w.StartTimer();
+    w.Beep();
+}
