@@ -1,4 +1,4 @@
-// Hot paths measured against a baseline of the same run, so a figure is a
+// The gas step measured against a baseline of the same run, so a figure is a
 // ratio, not a time on a shared, noisy machine.
 //   BM_StepMolecs/500      one tick of the model, 500 molecules, scene 563 x 389
 //   BM_PlainDoubleStep/500 the same step in plain double, no 6-byte rounding
