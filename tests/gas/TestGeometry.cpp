@@ -1,5 +1,7 @@
 #include "GasFixtures.h"
 
+#include "TestRegistry.h"
+
 #include <QTest>
 
 class TestGeometry : public QObject {
@@ -108,5 +110,5 @@ void TestGeometry::clampMolecs()
     QCOMPARE(int(Molecs[1].Phase), 3);
 }
 
-QObject *NewTestGeometry() { return new TestGeometry; }
+FLUXAR_TEST(TestGeometry)
 #include "TestGeometry.moc"

@@ -2,6 +2,8 @@
 #include "Parameters.h"
 #include "Population.h"
 
+#include "TestRegistry.h"
+
 #include <QTest>
 #include <cmath>
 
@@ -271,5 +273,5 @@ void TestPopulation::sizeChangeMayInvertTheRange()
     QVERIFY(MaxY >= MinY);
 }
 
-QObject *NewTestPopulation() { return new TestPopulation; }
+FLUXAR_TEST(TestPopulation)
 #include "TestPopulation.moc"

@@ -1,5 +1,7 @@
 #include "Real48.h"
 
+#include "TestRegistry.h"
+
 #include <QTest>
 #include <cmath>
 #include <cstring>
@@ -204,5 +206,5 @@ void TestReal48::orderKeyOrdersLikeValues()
     QCOMPARE(Real48(0.0L).OrderKey(), Real48(-0.0L).OrderKey());
 }
 
-QObject *NewTestReal48() { return new TestReal48; }
+FLUXAR_TEST(TestReal48)
 #include "TestReal48.moc"

@@ -2,6 +2,8 @@
 #include "Parameters.h"
 #include "TimeStep.h"
 
+#include "TestRegistry.h"
+
 #include <QTest>
 
 extern long long AllocationCount();
@@ -176,5 +178,5 @@ void TestTimeStep::moleculesNeverLeaveTheBox()
     }
 }
 
-QObject *NewTestTimeStep() { return new TestTimeStep; }
+FLUXAR_TEST(TestTimeStep)
 #include "TestTimeStep.moc"

@@ -1,10 +1,10 @@
 // Runs every gas-model test class; counts heap allocations so tests can
 // check that a tick allocates nothing.
 
-#include <QTest>
+#include "TestRegistry.h"
+
 #include <atomic>
 #include <cstdlib>
-#include <memory>
 #include <new>
 
 namespace {
@@ -23,17 +23,4 @@ void *operator new(std::size_t size)
 void operator delete(void *p) noexcept { std::free(p); }
 void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
-QObject *NewTestReal48();
-QObject *NewTestGeometry();
-QObject *NewTestPopulation();
-QObject *NewTestTimeStep();
-
-int main(int argc, char *argv[])
-{
-    int failed = 0;
-    for (auto make : {NewTestReal48, NewTestGeometry, NewTestPopulation, NewTestTimeStep}) {
-        std::unique_ptr<QObject> test(make());
-        failed += QTest::qExec(test.get(), argc, argv);
-    }
-    return failed ? 1 : 0;
-}
+int main(int argc, char *argv[]) { return fluxar_test::RunAll(argc, argv); }
