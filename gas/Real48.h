@@ -161,12 +161,12 @@ inline void Real48::Store(long double v)
     FWord = (f << 8) | std::uint64_t(exp);
 }
 
-inline Real48 Real48::FromScaled(bool negative, std::uint64_t sig, int e)
+[[gnu::always_inline]] inline Real48 Real48::FromScaled(bool negative, std::uint64_t sig, int e)
 {
     if (sig == 0)
         return Real48();
     const int top = 63 - __builtin_clzll(sig);  // sig's leading bit
-    if (top > 39) {
+    if (top > 39) [[likely]] {
         const int shift = top - 39;
         sig = (sig >> (shift - 1)) + 1;  // keep one more bit and add it: ties away
         sig >>= 1;
@@ -186,7 +186,7 @@ inline Real48 Real48::FromScaled(bool negative, std::uint64_t sig, int e)
     return FromWord(((sig & FractionMask) | (std::uint64_t(negative) << 39)) << 8 | std::uint64_t(e));
 }
 
-inline Real48 Real48::Sum(Real48 a, Real48 b)
+[[gnu::always_inline]] inline Real48 Real48::Sum(Real48 a, Real48 b)
 {
     int ea = int(a.FWord & 0xff), eb = int(b.FWord & 0xff);
     if (ea < eb) {
@@ -203,12 +203,13 @@ inline Real48 Real48::Sum(Real48 a, Real48 b)
     const std::uint64_t sb = ((b.FWord >> 8) & FractionMask) | hidden;
     const bool na = a.FWord & SignBit, nb = b.FWord & SignBit;
     // Both at the scale of b: exact, at most 64 bits, so extended precision
-    // would not have rounded either.
-    if (na == nb)
-        return FromScaled(na, sa + sb, eb);
-    if (sa >= sb)
-        return FromScaled(na, sa - sb, eb);
-    return FromScaled(nb, sb - sa, eb);
+    // would not have rounded either. Written without branches on the signs,
+    // which are a coin toss for velocities.
+    const bool differ = na != nb;
+    const bool flip = differ & (sa < sb);  // only when the exponents are equal
+    std::uint64_t sig = differ ? sa - sb : sa + sb;
+    sig = flip ? sb - sa : sig;
+    return FromScaled(flip ? nb : na, sig, eb);
 }
 
 // Rounds a value the way a store does, without keeping it.
