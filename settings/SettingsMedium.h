@@ -1,0 +1,48 @@
+#pragma once
+// The two places the settings can live, behind LoadSettings/SaveSettings.
+//
+// The file (Linux, and wherever SetSettingsFile points) is kept safe: a save
+// replaces it whole or not at all, and the file it replaces stays beside it
+// as "<file>.bak". QSettings writes the new contents into a fresh file next
+// to it; that file is read back from the disk and compared with what was
+// meant to be written before it takes the old file's place. This check is
+// not optional: Qt 6.4 was seen to report success on a full disk while
+// leaving the file empty or cut short. Loading falls back to the backup when
+// the file is missing, empty, cut short or not in our format.
+//
+// The file is read with ParseConf directly rather than through QSettings:
+// QSettings keeps the files it has opened in a per-process cache and does not
+// always see a file that changed behind it (a backup put back, a test's
+// fixture), so only a direct read shows what is on the disk.
+
+#include <QList>
+#include <QSettings>
+#include <QString>
+
+// One value as SaveSettings writes it, in write order.
+struct StoredValue {
+    QString SubKey;  // "MainF"
+    QString Name;    // "X"
+    QString Text;    // "510"
+};
+
+struct SaveOutcome {
+    enum Kind { Saved, KeyNotCreated, DataNotSet };
+    Kind Result = Saved;
+    // The subkey that could not be created, or the first value that did not
+    // reach the disk.
+    QString Name;
+};
+
+// The values of one group, keyed "MainF/X".
+QSettings::SettingsMap LoadConfGroup(const QString &path, const QString &group);
+// Writes the values into the group; the rest of the file (other title texts,
+// values we do not know) is kept.
+SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList<StoredValue> &values);
+QString BackupPathOf(const QString &path);
+
+#ifdef Q_OS_WIN
+// HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<group>.
+QSettings::SettingsMap LoadRegistryGroup(const QString &group);
+SaveOutcome SaveRegistryGroup(const QString &group, const QList<StoredValue> &values);
+#endif

@@ -1,0 +1,166 @@
+#include "SettingsStore.h"
+
+#include "BuiltInTexts.h"
+#include "GasState.h"
+#include "SettingValues.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QStandardPaths>
+
+bool SplashFlag = true;
+bool AttachFlag = true;
+bool WheelFlag = true;
+bool HintFlag = true;
+
+TWinPlace MainPlace = DefaultPlace;
+TWinPlace DisplayPlace = DefaultPlace;
+TWinPlace ControlPlace = DefaultPlace;
+
+namespace {
+
+QString FileOverride;
+SettingsReporter Reporter;
+
+QString Key(const QString &subKey, const char *name) { return subKey + QLatin1Char('/') + QLatin1String(name); }
+
+void Append(QList<StoredValue> &store, const QString &subKey, const char *name, const QString &text)
+{
+    store.append({subKey, QLatin1String(name), text});
+}
+
+void Report(const QString &message)
+{
+    if (Reporter) {
+        Reporter(message);
+    } else if (qobject_cast<QApplication *>(QCoreApplication::instance())) {
+        QMessageBox::critical(nullptr, QApplication::applicationDisplayName(), message);
+    } else {
+        qWarning("%s", qUtf8Printable(message));
+    }
+}
+
+void EnsureTitle()
+{
+    if (TitleText.isEmpty())
+        InitBuiltInTexts();
+}
+
+QSettings::SettingsMap LoadStore()
+{
+    const QString file = SettingsFile();
+#ifdef Q_OS_WIN
+    if (file.isEmpty())
+        return LoadRegistryGroup(TitleText);
+#endif
+    return LoadConfGroup(file, TitleText);
+}
+
+SaveOutcome SaveStore(const QList<StoredValue> &values)
+{
+    const QString file = SettingsFile();
+#ifdef Q_OS_WIN
+    if (file.isEmpty())
+        return SaveRegistryGroup(TitleText, values);
+#endif
+    return SaveConfGroup(file, TitleText, values);
+}
+
+} // namespace
+
+void ReadPlace(const QSettings::SettingsMap &store, const QString &keyName, TWinPlace &place)
+{
+    place.X = ReadIntegerValue(store.value(Key(keyName, "X")), DefaultPlace.X);
+    place.Y = ReadIntegerValue(store.value(Key(keyName, "Y")), DefaultPlace.Y);
+    place.W = ReadIntegerValue(store.value(Key(keyName, "W")), DefaultPlace.W);
+    place.H = ReadIntegerValue(store.value(Key(keyName, "H")), DefaultPlace.H);
+    place.Maxis = ReadBoolValue(store.value(Key(keyName, "Maxis")), DefaultPlace.Maxis);
+}
+
+void WritePlace(QList<StoredValue> &store, const QString &keyName, TWinPlace place)
+{
+    if (place.Maxis)
+        place = {0, 0, -1, -1, true};
+    Append(store, keyName, "X", IntegerText(place.X));
+    Append(store, keyName, "Y", IntegerText(place.Y));
+    Append(store, keyName, "W", IntegerText(place.W));
+    Append(store, keyName, "H", IntegerText(place.H));
+    Append(store, keyName, "Maxis", BoolText(place.Maxis));
+}
+
+void LoadSettings()
+{
+    EnsureTitle();
+    const QSettings::SettingsMap store = LoadStore();
+    ReadPlace(store, QStringLiteral("MainF"), MainPlace);
+    ReadPlace(store, QStringLiteral("DisplayF"), DisplayPlace);
+    ReadPlace(store, QStringLiteral("ControlF"), ControlPlace);
+
+    const QString animation = QStringLiteral("Animation");
+    NbMolecsIndex = ReadIntegerValue(store.value(Key(animation, "NbMolecsIndex")), 7);
+    SizeMolecsIndex = ReadIntegerValue(store.value(Key(animation, "SizeMolecsIndex")), 8);
+    SpeedMolecsIndex = ReadIntegerValue(store.value(Key(animation, "SpeedMolecsIndex")), 4);
+    PCPiston = ReadIntegerValue(store.value(Key(animation, "PCPiston")), 100);
+
+    const QString options = QStringLiteral("Options");
+    SplashFlag = ReadBoolValue(store.value(Key(options, "SplashFlag")), true);
+    AttachFlag = ReadBoolValue(store.value(Key(options, "AttachFlag")), true);
+    CounterFlag = ReadBoolValue(store.value(Key(options, "CounterFlag")), true);
+    WheelFlag = ReadBoolValue(store.value(Key(options, "WheelFlag")), true);
+    HintFlag = ReadBoolValue(store.value(Key(options, "HintFlag")), true);
+}
+
+bool SaveSettings()
+{
+    EnsureTitle();
+    QList<StoredValue> store;
+    WritePlace(store, QStringLiteral("MainF"), MainPlace);
+    WritePlace(store, QStringLiteral("DisplayF"), DisplayPlace);
+    WritePlace(store, QStringLiteral("ControlF"), ControlPlace);
+
+    const QString infos = QStringLiteral("Infos");
+    Append(store, infos, "Auteur", QStringLiteral("P.Quenor"));
+    Append(store, infos, "Version", VersionText);
+
+    const QString animation = QStringLiteral("Animation");
+    Append(store, animation, "NbMolecsIndex", IntegerText(NbMolecsIndex));
+    Append(store, animation, "SizeMolecsIndex", IntegerText(SizeMolecsIndex));
+    Append(store, animation, "SpeedMolecsIndex", IntegerText(SpeedMolecsIndex));
+    Append(store, animation, "PCPiston", IntegerText(PCPiston));
+
+    const QString options = QStringLiteral("Options");
+    Append(store, options, "SplashFlag", BoolText(SplashFlag));
+    Append(store, options, "AttachFlag", BoolText(AttachFlag));
+    Append(store, options, "CounterFlag", BoolText(CounterFlag));
+    Append(store, options, "WheelFlag", BoolText(WheelFlag));
+    Append(store, options, "HintFlag", BoolText(HintFlag));
+
+    const SaveOutcome outcome = SaveStore(store);
+    switch (outcome.Result) {
+    case SaveOutcome::Saved:
+        return true;
+    case SaveOutcome::KeyNotCreated:
+        Report(QStringLiteral("Erreur de création de la clé %1").arg(outcome.Name));
+        return false;
+    case SaveOutcome::DataNotSet:
+        Report(QStringLiteral("Erreur à définition des données pour '%1'").arg(outcome.Name));
+        return false;
+    }
+    return false;
+}
+
+QString DefaultSettingsFile()
+{
+#ifdef Q_OS_WIN
+    return QString();
+#else
+    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
+        + QLatin1String("/P.Quenor/Fluxar.conf");
+#endif
+}
+
+QString SettingsFile() { return FileOverride.isEmpty() ? DefaultSettingsFile() : FileOverride; }
+
+void SetSettingsFile(const QString &path) { FileOverride = path; }
+
+void SetSettingsReporter(SettingsReporter reporter) { Reporter = std::move(reporter); }
