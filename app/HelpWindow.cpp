@@ -1,5 +1,6 @@
 #include "HelpWindow.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDir>
@@ -10,7 +11,6 @@
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
-#include <QAbstractTextDocumentLayout>
 #include <QTextBrowser>
 #include <QTextFrame>
 #include <QVBoxLayout>
@@ -46,7 +46,11 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
     connect(closeBout, &QPushButton::clicked, this, &QWidget::close);
     connect(FBrowser, &QTextBrowser::historyChanged, this, &HelpWindow::UpdateButtons);
     // The browser's source() still names the previous page while it tells.
-    connect(FBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl &shown) { ShowFromTop(shown.fragment()); });
+    connect(FBrowser, &QTextBrowser::sourceChanged, this, [this](const QUrl &shown) {
+        PadEnd();
+        if (!shown.fragment().isEmpty())
+            FBrowser->scrollToAnchor(shown.fragment());
+    });
     FBrowser->viewport()->installEventFilter(this);
     auto *escape = new QShortcut(QKeySequence(Qt::Key_Escape), this);
     connect(escape, &QShortcut::activated, this, &QWidget::close);
@@ -87,14 +91,12 @@ void HelpWindow::CloseHelp() { close(); }
 bool HelpWindow::eventFilter(QObject *watched, QEvent *event)
 {
     if (watched == FBrowser->viewport() && event->type() == QEvent::Resize)
-        ShowFromTop(FBrowser->source().fragment());
+        PadEnd();
     return QWidget::eventFilter(watched, event);
 }
 
-void HelpWindow::ShowFromTop(const QString &topic)
+void HelpWindow::PadEnd()
 {
-    // A blank of one view's height after the text, so that the last topics
-    // too open with their title at the top instead of in mid-view.
     QTextFrame *root = FBrowser->document()->rootFrame();
     QTextFrameFormat format = root->frameFormat();
     const int blank = FBrowser->viewport()->height();
@@ -104,8 +106,6 @@ void HelpWindow::ShowFromTop(const QString &topic)
         // Laid out again lazily; anchors have no place until that is done.
         FBrowser->document()->documentLayout()->documentSize();
     }
-    if (FLoaded && !topic.isEmpty())
-        FBrowser->scrollToAnchor(topic);
 }
 
 void HelpWindow::FollowLink(const QUrl &link)

@@ -41,7 +41,9 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void ShowFromTop(const QString &topic);
+    // A blank of one view's height after the text, so that the last topics
+    // too open with their title at the top instead of in mid-view.
+    void PadEnd();
     bool LoadHelpFile();
     void ShowMissingFile(bool exists);
     void UpdateButtons();
