@@ -44,14 +44,42 @@ Source Readable(const QImage &img)
             img.bytesPerLine() / 4};
 }
 
-void Fill(const Target &t, int left, int top, int right, int bottom, std::uint32_t colour)
+struct Rect {
+    int Left, Top, Right, Bottom;
+    std::uint32_t Colour;
+};
+
+// Fills the rectangles, a later one over an earlier one, clipped to t. Each
+// row is cut at the rectangles' edges and every piece written once with the
+// colour of the last rectangle covering it, so the scene goes to memory in
+// one pass whatever the overlaps.
+template <std::size_t N>
+void FillRects(const Target &t, const Rect (&rects)[N])
 {
-    left = std::max(left, 0);
-    top = std::max(top, 0);
-    right = std::min(right, t.W);
-    bottom = std::min(bottom, t.H);
-    for (int y = top; y < bottom; ++y)
-        std::fill(t.Row(y) + left, t.Row(y) + right, colour);
+    int cuts[2 * N + 2];
+    int n = 0;
+    cuts[n++] = 0;
+    cuts[n++] = t.W;
+    for (const Rect &r : rects)
+        for (int x : {r.Left, r.Right})
+            if (x > 0 && x < t.W)
+                cuts[n++] = x;
+    for (int i = 1; i < n; ++i)  // a dozen values: insertion sort
+        for (int j = i; j > 0 && cuts[j - 1] > cuts[j]; --j)
+            std::swap(cuts[j - 1], cuts[j]);
+    n = int(std::unique(cuts, cuts + n) - cuts);
+    for (int y = 0; y < t.H; ++y) {
+        std::uint32_t *row = t.Row(y);
+        for (int k = 0; k + 1 < n; ++k) {
+            const int left = cuts[k], right = cuts[k + 1];
+            const Rect *top = nullptr;
+            for (const Rect &r : rects)
+                if (y >= r.Top && y < r.Bottom && left >= r.Left && right <= r.Right)
+                    top = &r;
+            if (top)
+                std::fill(row + left, row + right, top->Colour);
+        }
+    }
 }
 
 // The part of a w x h picture placed at (x, y) that lies inside t.
@@ -67,7 +95,9 @@ bool ClipTo(const Target &t, int w, int h, int x, int y, Clip &c)
 }
 
 // The raster operations: plain loops over restrict-qualified rows, which
-// the compiler turns into vector code (this file is built for it).
+// the compiler turns into vector code (this file is built for it). A
+// molecule's mask (OR) and frame (AND) go in one pass when they have the
+// same size: per pixel the result is the same, with half the scene traffic.
 void OrRows(std::uint32_t *__restrict d, const std::uint32_t *__restrict s, int n)
 {
     for (int k = 0; k < n; ++k)
@@ -80,6 +110,13 @@ void AndRows(std::uint32_t *__restrict d, const std::uint32_t *__restrict s, int
         d[k] &= s[k];
 }
 
+void OrAndRows(std::uint32_t *__restrict d, const std::uint32_t *__restrict m, const std::uint32_t *__restrict c,
+               int n)
+{
+    for (int k = 0; k < n; ++k)
+        d[k] = (d[k] | m[k]) & c[k];
+}
+
 template <void (*Op)(std::uint32_t *__restrict, const std::uint32_t *__restrict, int)>
 void Blit(const Target &t, const Source &s, int x, int y)
 {
@@ -88,6 +125,21 @@ void Blit(const Target &t, const Source &s, int x, int y)
         return;
     for (int row = 0; row < c.H; ++row)
         Op(t.Row(c.DstY + row) + c.DstX, s.Row(c.SrcY + row) + c.SrcX, c.W);
+}
+
+void DrawMolecule(const Target &t, const Source &mask, const Source &colour, int x, int y)
+{
+    if (mask.W != colour.W || mask.H != colour.H) {
+        Blit<OrRows>(t, mask, x, y);
+        Blit<AndRows>(t, colour, x, y);
+        return;
+    }
+    Clip c;
+    if (!ClipTo(t, mask.W, mask.H, x, y, c))
+        return;
+    for (int row = 0; row < c.H; ++row)
+        OrAndRows(t.Row(c.DstY + row) + c.DstX, mask.Row(c.SrcY + row) + c.SrcX, colour.Row(c.SrcY + row) + c.SrcX,
+                  c.W);
 }
 
 bool IconBitSet(const QImage &icon, int x, int y)
@@ -116,19 +168,17 @@ void DrawIcon(const Target &t, const QImage &icon, int x, int y)
 
 } // namespace
 
-int RoundHalfEven(long double x)
+int RoundHalfEven(double x)
 {
-    constexpr long double Limit = 1 << 30;
+    constexpr double Limit = 1 << 30;
     if (!(x > -Limit))  // also NaN
         return -(1 << 30);
     if (x > Limit)
         return 1 << 30;
-    const long double below = std::floor(x);
-    auto r = int(below);
-    const long double rest = x - below;
-    if (rest > 0.5L || (rest == 0.5L && (r & 1)))
-        ++r;
-    return r;
+    // Adding and taking away 1.5 * 2^52 leaves no fraction bits, and the
+    // default rounding (to nearest, ties to even) decides the halves.
+    constexpr double Shift = 6755399441055744.0;
+    return int((x + Shift) - Shift);
 }
 
 void SizeSceneBitmap(int w, int h)
@@ -146,12 +196,15 @@ void ReleaseSceneBitmap() { SceneBitmap = QImage(); }
 void DrawScene(SceneSink *sink)
 {
     const Target scene = Writable(SceneBitmap);
-    Fill(scene, 0, 0, SceneW, SceneH, Silver);
-    Fill(scene, BoxLeft - WallThickness, BoxTop - WallThickness, BoxLeft, SceneH, Grey);
-    Fill(scene, BoxRight, BoxTop - WallThickness, BoxRight + WallThickness, SceneH, Grey);
-    Fill(scene, BoxLeft, 0, BoxRight, WallThickness, Grey);
-    Fill(scene, BoxLeft, PistonY, BoxRight, PistonY + WallThickness, Grey);
-    Fill(scene, BoxLeft, BoxTop, BoxRight, PistonY, Black);
+    const Rect box[] = {
+        {0, 0, SceneW, SceneH, Silver},                                              // floor
+        {BoxLeft - WallThickness, BoxTop - WallThickness, BoxLeft, SceneH, Grey},                  // left wall
+        {BoxRight, BoxTop - WallThickness, BoxRight + WallThickness, SceneH, Grey},                // right wall
+        {BoxLeft, 0, BoxRight, WallThickness, Grey},                                               // top wall
+        {BoxLeft, PistonY, BoxRight, PistonY + WallThickness, Grey},                               // piston
+        {BoxLeft, BoxTop, BoxRight, PistonY, Black},                                               // gas
+    };
+    FillRects(scene, box);
 
     Source sprites[SpriteFrameCount][3];
     for (int frame = 0; frame < SpriteFrameCount; ++frame)
@@ -162,9 +215,9 @@ void DrawScene(SceneSink *sink)
     for (int i = 1; i <= count; ++i) {
         const TMolec &m = Molecs[i];
         const Source *frame = sprites[m.Phase & 3];
-        const int x = RoundHalfEven(m.X) - radius, y = RoundHalfEven(m.Y) - radius;
-        Blit<OrRows>(scene, frame[SpriteMask], x, y);
-        Blit<AndRows>(scene, frame[i <= NbAzote ? SpriteNitrogen : SpriteOxygen], x, y);
+        // A 6-byte real has 40 significant bits: exact as a double.
+        const int x = RoundHalfEven(double(m.X.Load())) - radius, y = RoundHalfEven(double(m.Y.Load())) - radius;
+        DrawMolecule(scene, frame[SpriteMask], frame[i <= NbAzote ? SpriteNitrogen : SpriteOxygen], x, y);
     }
 
     if (!ControlShown) {

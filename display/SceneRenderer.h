@@ -59,4 +59,5 @@ void DrawScene(SceneSink *sink);
 
 // x rounded to the nearest integer, halves to the even one (10.5 -> 10,
 // 11.5 -> 12), clamped to +-2^30 so that sprite corners never overflow.
-int RoundHalfEven(long double x);
+// Molecule positions are 6-byte reals, which a double holds exactly.
+int RoundHalfEven(double x);
