@@ -1,0 +1,186 @@
+#include "ControlF.h"
+
+#include "DisplayF.h"
+#include "GasState.h"
+#include "Glyph.h"
+#include "HelpService.h"
+#include "Parameters.h"
+#include "ui_ControlF.h"
+
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QTimer>
+
+TControlF *ControlF = nullptr;
+
+namespace {
+const QColor Olive(128, 128, 0);
+}
+
+TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(new Ui::TControlF)
+{
+    FUi->setupUi(this);
+    // Laid out in pixels for Arial 11 px; Liberation Sans has the same
+    // metrics once the hinting no longer widens the glyphs.
+    QFont font(QStringLiteral("Arial"));
+    font.setPixelSize(11);
+    font.setHintingPreference(QFont::PreferNoHinting);
+    setFont(font);
+    // The labels size themselves to their text, as the design assumes.
+    for (QLabel *label : {FUi->NbLab, FUi->Label1, FUi->Label2})
+        label->adjustSize();
+    setFixedSize(235, 91);
+    setAttribute(Qt::WA_QuitOnClose, false);
+
+    struct Picture { QToolButton *button; const char *name; };
+    const Picture pictures[] = {
+        {FUi->BoostBout, "BoostBout"}, {FUi->CounterBout, "CounterBout"}, {FUi->FScreenBout, "FScreenBout"},
+        {FUi->AideBout, "AideBout"}, {FUi->CloseBout, "CloseBout"}, {FUi->CloseWinBout, "CloseWinBout"},
+    };
+    for (const Picture &p : pictures) {
+        const QPixmap glyph = GlyphPixmap(QLatin1String(p.name), Olive);
+        p.button->setIcon(glyph);
+        p.button->setIconSize(glyph.size());
+        // Keep the tooltip text; the hint option decides whether it shows.
+        p.button->setProperty("hintText", p.button->toolTip());
+    }
+    ApplyHints(false);
+
+    const QPixmap plus = GlyphPixmap(QStringLiteral("SpinUp"), Qt::white);
+    const QPixmap bar = GlyphPixmap(QStringLiteral("SpinDown"), Qt::white);
+    for (TSpinButton *spin : {FUi->NbSpin, FUi->SizeSpin, FUi->SpeedSpin}) {
+        spin->SetUpGlyph(plus);
+        spin->SetDownGlyph(bar);
+    }
+
+    // activated: only a pick by the user, never a selection from the program.
+    connect(FUi->NbCombo, &QComboBox::activated, this, [](int i) { SetNbIndex(i); });
+    connect(FUi->SizeCombo, &QComboBox::activated, this, [](int i) { SetSizeIndex(i); });
+    connect(FUi->SpeedCombo, &QComboBox::activated, this, [](int i) { SetSpeedIndex(i); });
+    connect(FUi->NbSpin, &TSpinButton::UpClick, this, [] { SetNbIndex(NbMolecsIndex + 1); });
+    connect(FUi->NbSpin, &TSpinButton::DownClick, this, [] { SetNbIndex(NbMolecsIndex - 1); });
+    connect(FUi->SizeSpin, &TSpinButton::UpClick, this, [] { SetSizeIndex(SizeMolecsIndex + 1); });
+    connect(FUi->SizeSpin, &TSpinButton::DownClick, this, [] { SetSizeIndex(SizeMolecsIndex - 1); });
+    connect(FUi->SpeedSpin, &TSpinButton::UpClick, this, [] { SetSpeedIndex(SpeedMolecsIndex + 1); });
+    connect(FUi->SpeedSpin, &TSpinButton::DownClick, this, [] { SetSpeedIndex(SpeedMolecsIndex - 1); });
+    connect(FUi->BoostBout, &QToolButton::clicked, this, &TControlF::BoostBoutClick);
+    connect(FUi->CounterBout, &QToolButton::clicked, this, &TControlF::CounterBoutClick);
+    connect(FUi->FScreenBout, &QToolButton::clicked, this, &TControlF::FScreenBoutClick);
+    connect(FUi->AideBout, &QToolButton::clicked, this, &TControlF::AideBoutClick);
+    connect(FUi->CloseBout, &QToolButton::clicked, this, &TControlF::CloseBoutClick);
+    connect(FUi->CloseWinBout, &QToolButton::clicked, this, &TControlF::CloseWinBoutClick);
+}
+
+TControlF::~TControlF() = default;
+
+void TControlF::ApplyHints(bool shown)
+{
+    for (QToolButton *b : findChildren<QToolButton *>())
+        b->setToolTip(shown ? b->property("hintText").toString() : QString());
+}
+
+void TControlF::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TControlF::FormShow()
+{
+    FUi->CounterBout->setChecked(CounterFlag);
+    FUi->FScreenBout->setChecked(FullScreenFlag);
+    ControlShown = true;
+    AttachToDisplay();
+    // The window manager adds the frame after the first show: attach again
+    // once the outer size is known.
+    QTimer::singleShot(100, this, [this] { AttachToDisplay(); });
+}
+
+void TControlF::AttachToDisplay()
+{
+    if (!AttachFlag || !FDisplay || !FDisplay->isVisible() || !isVisible())
+        return;
+    const QRect outer = FDisplay->frameGeometry();
+    const QRect own = frameGeometry();
+    move(outer.left() + outer.width() - own.width(), outer.top() + outer.height() - own.height());
+}
+
+void TControlF::closeEvent(QCloseEvent *event)
+{
+    ControlShown = false;
+    event->accept();
+}
+
+void TControlF::keyPressEvent(QKeyEvent *event)
+{
+    // The animation window's keys work from the panel too.
+    switch (event->key()) {
+    case Qt::Key_F1:
+    case Qt::Key_F2:
+    case Qt::Key_F3:
+    case Qt::Key_F5:
+        if (FDisplay && FDisplay->isVisible()) {
+            QCoreApplication::sendEvent(FDisplay, event);
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TControlF::ShowPanel()
+{
+    show();
+    raise();
+}
+
+void TControlF::ClosePanel() { close(); }
+
+void TControlF::SelectListItem(GasList list, int index)
+{
+    QComboBox *combo = list == GasList::Count ? FUi->NbCombo : list == GasList::Size ? FUi->SizeCombo : FUi->SpeedCombo;
+    combo->setCurrentIndex(index);
+}
+
+void TControlF::ToggleCounterButton()
+{
+    FUi->CounterBout->toggle();
+    CounterBoutClick();
+}
+
+void TControlF::FlipFullScreenButton() { FUi->FScreenBout->toggle(); }
+
+void TControlF::ClickBoostButton() { FUi->BoostBout->click(); }
+
+void TControlF::BoostBoutClick()
+{
+    if (FDisplay)
+        FDisplay->TimeJump();
+}
+
+void TControlF::CounterBoutClick()
+{
+    CounterFlag = FUi->CounterBout->isChecked();
+    if (FDisplay)
+        FDisplay->FormResize();
+}
+
+void TControlF::FScreenBoutClick()
+{
+    FullScreenFlag = FUi->FScreenBout->isChecked();
+    if (FDisplay)
+        FDisplay->ToggleFullScreen();
+}
+
+void TControlF::AideBoutClick() { HelpJump(QStringLiteral("CONTROLE")); }
+
+void TControlF::CloseBoutClick() { close(); }
+
+void TControlF::CloseWinBoutClick()
+{
+    if (FDisplay)
+        FDisplay->close();
+}

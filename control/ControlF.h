@@ -1,0 +1,59 @@
+#pragma once
+// The floating control panel: count, size and speed lists with their spin
+// buttons, and six picture buttons (time jump, counter, full screen, help,
+// hide the panel, close the animation). A tool window that stays on top,
+// client area 235 x 91. It holds no model state: its handlers call the model
+// and the animation window.
+
+#include "ControlPanel.h"
+
+#include <QWidget>
+#include <memory>
+
+class TDisplayF;
+class QToolButton;
+namespace Ui { class TControlF; }
+
+class TControlF : public QWidget, public ControlPanel {
+    Q_OBJECT
+public:
+    explicit TControlF(QWidget *parent = nullptr);
+    ~TControlF() override;
+
+    void SetDisplay(TDisplayF *display) { FDisplay = display; }
+    // Tooltips on the picture buttons follow the hint option.
+    void ApplyHints(bool shown);
+
+    // ControlPanel
+    QWidget *PanelWindow() override { return this; }
+    void ShowPanel() override;
+    void ClosePanel() override;
+    void SelectListItem(GasList list, int index) override;
+    void ToggleCounterButton() override;
+    void FlipFullScreenButton() override;
+    void ClickBoostButton() override;
+
+    Ui::TControlF &Form() { return *FUi; }
+
+    // Handlers, public so that tests can drive them.
+    void BoostBoutClick();
+    void CounterBoutClick();
+    void FScreenBoutClick();
+    void AideBoutClick();
+    void CloseBoutClick();
+    void CloseWinBoutClick();
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+private:
+    void FormShow();
+    void AttachToDisplay();
+
+    std::unique_ptr<Ui::TControlF> FUi;
+    TDisplayF *FDisplay = nullptr;
+};
+
+extern TControlF *ControlF;

@@ -1,0 +1,372 @@
+#include "DisplayF.h"
+
+#include "GasState.h"
+#include "HelpService.h"
+#include "Parameters.h"
+#include "Population.h"
+#include "RandomSource.h"
+#include "SceneView.h"
+#include "Sprites.h"
+#include "TimeStep.h"
+#include "ui_DisplayF.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QScreen>
+#include <QWheelEvent>
+#include <QWindow>
+#include <algorithm>
+
+bool FullScreenFlag = false;
+TWinPlace FullScreenPlace;
+TDisplayF *DisplayF = nullptr;
+
+namespace {
+constexpr int TickMs = 50;
+constexpr int WheelNotch = 120;  // angle delta of one wheel notch
+constexpr int CornerSize = 26;   // the blinking icon's corner, bottom-right of the scene
+} // namespace
+
+TDisplayF::TDisplayF(QWidget *parent) : QWidget(parent), FUi(new Ui::TDisplayF)
+{
+    FUi->setupUi(this);
+    setWindowTitle(VersionText);
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_QuitOnClose, false);  // closing it goes back to the menu window
+    Randomize();
+    FSetupPending = true;
+    FLayoutEnabled = true;
+
+    FTimer.setInterval(TickMs);
+    FTimer.setTimerType(Qt::PreciseTimer);
+    connect(&FTimer, &QTimer::timeout, this, &TDisplayF::TimerTimer);
+    auto *view = static_cast<SceneView *>(FUi->Display);
+    connect(view, &SceneView::MousePressed, this, &TDisplayF::DisplayMouseDown);
+    connect(view, &SceneView::MouseMoved, this, &TDisplayF::DisplayMouseMove);
+    BuildPopMenu();
+    SetGasWindow(this);
+}
+
+TDisplayF::~TDisplayF()
+{
+    SetGasWindow(nullptr);
+    ReleaseSceneBitmap();
+    ReleaseSprites();
+}
+
+QWidget *TDisplayF::Display() const { return FUi->Display; }
+QWidget *TDisplayF::Progress() const { return FUi->Progress; }
+
+void TDisplayF::BuildPopMenu()
+{
+    FPopMenu = new QMenu(this);
+    connect(FPopMenu->addAction(QStringLiteral("A&ccès à l'aide  [ F1 ]")), &QAction::triggered, this, &TDisplayF::AideMenuClick);
+    FControleMenu = FPopMenu->addAction(QStringLiteral("&Afficher le contrôle  [ F2 ]"));
+    FCounterMenu = FPopMenu->addAction(QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
+    FFScreenMenu = FPopMenu->addAction(QStringLiteral("&Plein écran  [ F5 ]"));
+    for (QAction *a : {FControleMenu, FCounterMenu, FFScreenMenu})
+        a->setCheckable(true);
+    connect(FControleMenu, &QAction::triggered, this, &TDisplayF::ControleMenuClick);
+    connect(FCounterMenu, &QAction::triggered, this, &TDisplayF::CounterMenuClick);
+    connect(FFScreenMenu, &QAction::triggered, this, &TDisplayF::FScreenMenuClick);
+    FPopMenu->addSeparator();
+    connect(FPopMenu->addAction(QStringLiteral("&Saut dans le temps")), &QAction::triggered, this, &TDisplayF::BoostMenuClick);
+    FPopMenu->addSeparator();
+    connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
+    connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
+}
+
+void TDisplayF::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    FormShow();
+}
+
+void TDisplayF::FormShow()
+{
+    // Changing the border for full screen shows the window again: only the
+    // first show after creation or a close sets things up.
+    if (!FSetupPending)
+        return;
+    FSetupPending = false;
+    MolecSpeed = 5.0L;  // the speed setter scales velocities from this
+    LoadSprites();
+    SetSpeedIndex(SpeedMolecsIndex);
+    SetSizeIndex(SizeMolecsIndex);
+    SetNbIndex(NbMolecsIndex);
+    ControlShown = true;
+    ShowControlPanel();
+    FTimer.start();
+    FormResize();
+}
+
+void TDisplayF::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    FormResize();
+}
+
+void TDisplayF::FormResize()
+{
+    // Nothing to lay out while hidden, mid full-screen switch, or before the
+    // images of this show exist.
+    if (!isVisible() || !FLayoutEnabled || FSetupPending)
+        return;
+    const QSize client = size();
+    SceneW = client.width() - 10;
+    if (CounterFlag) {
+        SetImpactMax();
+        SceneH = client.height() - 20;
+        FUi->Progress->setGeometry(4, SceneH + 6, std::max(SceneW, 0), 12);
+        FUi->Progress->show();
+    } else {
+        SceneH = client.height() - 8;
+        FUi->Progress->hide();
+    }
+    // A client area smaller than the margins gives an empty scene, never a
+    // negative size.
+    FUi->Display->resize(std::max(SceneW, 0), std::max(SceneH, 0));
+    if (AttachFlag && FPanel && FPanel->PanelWindow()->isVisible()) {
+        QWidget *panel = FPanel->PanelWindow();
+        const QRect outer = frameGeometry();
+        const QRect panelOuter = panel->frameGeometry();
+        panel->move(outer.left() + outer.width() - panelOuter.width(), outer.top() + outer.height() - panelOuter.height());
+    }
+    SizeSceneBitmap(SceneW, SceneH);
+    BoxLeft = WallThickness;
+    BoxTop = WallThickness;
+    BoxRight = SceneW - WallThickness;
+    PistonY = SceneH - WallThickness;
+    ScaleSprites();
+    RegenerateMolecs();
+    DrawScene();
+}
+
+void TDisplayF::TimerTimer()
+{
+    StepMolecs();
+    DrawScene();
+}
+
+void TDisplayF::TimeJump() { ::TimeJump(); }
+
+void TDisplayF::SetBorder(bool shown)
+{
+    // On the native window: QWidget::setWindowFlags would re-create it, which
+    // unmaps and maps it again and loses the keyboard in the middle of a key
+    // press. The window manager takes the new decoration on the live window.
+    winId();
+    QWindow *window = windowHandle();
+    window->setFlags(shown ? window->flags() & ~Qt::FramelessWindowHint : window->flags() | Qt::FramelessWindowHint);
+}
+
+void TDisplayF::ToggleFullScreen()
+{
+    FLayoutEnabled = false;
+    FTimer.stop();
+    if (FullScreenFlag) {
+        const QRect outer = frameGeometry();
+        const QRect inner = geometry();
+        FullScreenPlace = {outer.x(), outer.y(), outer.width(), outer.height(), isMaximized()};
+        FFrameMargins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
+                                 outer.right() - inner.right(), outer.bottom() - inner.bottom());
+        // Borderless and screen-sized in the normal layer, so that the panel,
+        // which stays on top, stays above it. Under a window manager the new
+        // geometry arrives later than these calls: the resize event that
+        // brings it runs the layout again.
+        if (isMaximized())
+            showNormal();
+        SetBorder(false);
+        setGeometry(QGuiApplication::primaryScreen()->geometry());
+    } else {
+        // The client area goes back inside the saved outer bounds with the
+        // frame seen when they were saved.
+        SetBorder(true);
+        setGeometry(FullScreenPlace.X + FFrameMargins.left(), FullScreenPlace.Y + FFrameMargins.top(),
+                    std::max(FullScreenPlace.W - FFrameMargins.left() - FFrameMargins.right(), 1),
+                    std::max(FullScreenPlace.H - FFrameMargins.top() - FFrameMargins.bottom(), 1));
+        if (FullScreenPlace.Maxis)
+            showMaximized();
+    }
+    FTimer.start();
+    FLayoutEnabled = true;
+    FormResize();
+    // A window manager may lift an active borderless screen-sized window
+    // above the windows that stay on top: give the panel the focus, which
+    // keeps it in view (it passes the window's keys on).
+    if (FPanel && FPanel->PanelWindow()->isVisible()) {
+        FPanel->PanelWindow()->raise();
+        FPanel->PanelWindow()->activateWindow();
+    }
+}
+
+void TDisplayF::closeEvent(QCloseEvent *event)
+{
+    FormClose();
+    event->accept();
+}
+
+void TDisplayF::FormClose()
+{
+    if (FullScreenFlag) {
+        FullScreenFlag = false;
+        ToggleFullScreen();
+    }
+    FSetupPending = true;
+    FTimer.stop();
+    ReleaseSceneBitmap();
+    ReleaseSprites();
+    if (FMainWindow)
+        FMainWindow->show();
+    if (FPanel)
+        FPanel->ClosePanel();
+}
+
+void TDisplayF::ShowControlPanel()
+{
+    if (FPanel)
+        FPanel->ShowPanel();
+}
+
+// --- input ---------------------------------------------------------------
+
+void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
+{
+    // The buttons held decide, the left one first, not the one just pressed.
+    if (buttons & Qt::LeftButton) {
+        if (x > SceneW - CornerSize && y > SceneH - CornerSize) {
+            if (FPanel && !FPanel->PanelWindow()->isVisible())
+                ShowControlPanel();
+            return;
+        }
+        if (SceneH <= 0)
+            return;  // no scene, no percentage
+        PCPiston = (y * 100) / SceneH;
+        ApplyPiston();
+    } else if (buttons & Qt::RightButton) {
+        // (x, y) are drawing-area pixels; the area starts 4 px into the client
+        // area, so the menu opens 1 px left of and 4 px above the pointer.
+        FPopMenu->popup(mapToGlobal(QPoint(x + 3, y)));
+    }
+}
+
+void TDisplayF::DisplayMouseMove(Qt::MouseButtons buttons, int x, int y)
+{
+    if (buttons & Qt::LeftButton)
+        DisplayMouseDown(Qt::LeftButton, x, y);
+}
+
+void TDisplayF::wheelEvent(QWheelEvent *event)
+{
+    WheelMessage(event->angleDelta().y());
+    event->accept();
+}
+
+void TDisplayF::WheelMessage(int delta)
+{
+    if (!WheelFlag)
+        return;
+    // One notch is 120. High-resolution wheels and touchpads send smaller
+    // deltas: add them up and move once a notch's worth has come in the same
+    // direction. Each message still moves the piston 2 points at most.
+    if ((delta > 0 && FWheelRest < 0) || (delta < 0 && FWheelRest > 0))
+        FWheelRest = 0;
+    FWheelRest += delta;
+    const int steps = FWheelRest / WheelNotch;
+    FWheelRest -= steps * WheelNotch;
+    if (steps > 0)
+        PCPiston -= 2;  // away from the user: the piston rises
+    else if (steps < 0)
+        PCPiston += 2;
+    ApplyPiston();
+}
+
+void TDisplayF::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_F1: AideMenuClick(); break;
+    case Qt::Key_F2: ControleMenuClick(); break;
+    case Qt::Key_F3: CounterMenuClick(); break;
+    case Qt::Key_F5: FScreenMenuClick(); break;
+    default: break;
+    }
+    QWidget::keyPressEvent(event);
+}
+
+void TDisplayF::PopMenuPopup()
+{
+    FControleMenu->setChecked(ControlShown);
+    FFScreenMenu->setChecked(FullScreenFlag);
+    FCounterMenu->setChecked(CounterFlag);
+}
+
+void TDisplayF::AideMenuClick() { HelpJump(QStringLiteral("DISPLAY")); }
+
+void TDisplayF::ControleMenuClick()
+{
+    if (!FPanel)
+        return;
+    if (ControlShown)
+        FPanel->ClosePanel();
+    else
+        ShowControlPanel();
+}
+
+void TDisplayF::CounterMenuClick()
+{
+    if (FPanel)
+        FPanel->ToggleCounterButton();
+}
+
+void TDisplayF::FScreenMenuClick()
+{
+    FullScreenFlag = !FullScreenFlag;
+    if (ControlShown && FPanel)
+        FPanel->FlipFullScreenButton();
+    ToggleFullScreen();
+}
+
+void TDisplayF::BoostMenuClick()
+{
+    if (FPanel)
+        FPanel->ClickBoostButton();
+}
+
+void TDisplayF::QuitMenuClick() { close(); }
+
+// --- what the model asks of the window -----------------------------------
+
+void TDisplayF::StopTimer() { FTimer.stop(); }
+void TDisplayF::StartTimer() { FTimer.start(); }
+void TDisplayF::ScaleSprites() { ::ScaleSprites(); }
+void TDisplayF::DrawScene() { ::DrawScene(this); }
+
+void TDisplayF::SelectListItem(GasList list, std::int32_t index)
+{
+    if (FPanel)
+        FPanel->SelectListItem(list, index);
+}
+
+void TDisplayF::SetCounterMax(std::int32_t max)
+{
+    // A bar whose maximum equals its minimum turns into a busy indicator:
+    // keep at least one step.
+    FUi->Progress->setMaximum(std::max(max, 1));
+}
+
+void TDisplayF::SetCounterPosition(std::int32_t position)
+{
+    // QProgressBar ignores values out of its range; a count past the
+    // maximum shows as a full bar.
+    QProgressBar *bar = FUi->Progress;
+    bar->setValue(std::clamp(position, bar->minimum(), bar->maximum()));
+}
+
+void TDisplayF::Beep() { QApplication::beep(); }
+
+void TDisplayF::ShowScene(const QImage &)
+{
+    FUi->Display->update();
+}

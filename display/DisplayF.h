@@ -1,0 +1,108 @@
+#pragma once
+// The animation window: shows the gas, steps it every 50 ms, lays itself out
+// anew at every size change, switches to and from full screen, and takes the
+// mouse, wheel, keys and popup menu.
+//
+// Layout (client pixels): the drawing area starts at (4, 4) and leaves 6 px
+// on the right; with the counter, the 12 px bar sits 2 px below the scene
+// and 2 px above the bottom edge (SceneH = client height - 20), without it
+// the scene leaves 4 px at the bottom (SceneH = client height - 8).
+
+#include "ControlPanel.h"
+#include "GasWindow.h"
+#include "SceneRenderer.h"
+#include "BuiltInTexts.h"
+#include "SettingsStore.h"
+
+#include <QTimer>
+#include <QWidget>
+#include <memory>
+
+class QMenu;
+class QAction;
+namespace Ui { class TDisplayF; }
+
+// The window is, or is about to be, in full screen; never saved.
+extern bool FullScreenFlag;
+// Outer bounds and maximised state saved on entering full screen.
+extern TWinPlace FullScreenPlace;
+
+class TDisplayF : public QWidget, public GasWindow, public SceneSink {
+    Q_OBJECT
+public:
+    explicit TDisplayF(QWidget *parent = nullptr);
+    ~TDisplayF() override;
+
+    void SetControlPanel(ControlPanel *panel) { FPanel = panel; }
+    // The menu window, shown again when this one closes.
+    void SetMainWindow(QWidget *main) { FMainWindow = main; }
+
+    // The layout; also run by the panel's counter button.
+    void FormResize();
+    // Makes the window match FullScreenFlag.
+    void ToggleFullScreen();
+    void TimeJump();
+    void TimerTimer();
+
+    // Input handlers, public so that tests can drive them directly.
+    void DisplayMouseDown(Qt::MouseButtons buttons, int x, int y);
+    void DisplayMouseMove(Qt::MouseButtons buttons, int x, int y);
+    void WheelMessage(int delta);
+    void PopMenuPopup();
+    void AideMenuClick();
+    void ControleMenuClick();
+    void CounterMenuClick();
+    void FScreenMenuClick();
+    void BoostMenuClick();
+    void QuitMenuClick();
+
+    QTimer *Timer() { return &FTimer; }
+    QMenu *PopMenu() { return FPopMenu; }
+    QWidget *Display() const;
+    QWidget *Progress() const;
+    bool SetupPending() const { return FSetupPending; }
+
+    // GasWindow: what the model asks of the window around a change.
+    void StopTimer() override;
+    void StartTimer() override;
+    void ScaleSprites() override;
+    void DrawScene() override;
+    void SelectListItem(GasList list, std::int32_t index) override;
+    void SetCounterMax(std::int32_t max) override;
+    void SetCounterPosition(std::int32_t position) override;
+    void Beep() override;
+
+    // SceneSink: a finished frame goes to the screen.
+    void ShowScene(const QImage &scene) override;
+
+protected:
+    void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+
+private:
+    void FormShow();
+    void FormClose();
+    void ShowControlPanel();
+    void BuildPopMenu();
+    void SetBorder(bool shown);
+
+    std::unique_ptr<Ui::TDisplayF> FUi;
+    QTimer FTimer;
+    QMenu *FPopMenu = nullptr;
+    QAction *FControleMenu = nullptr;
+    QAction *FCounterMenu = nullptr;
+    QAction *FFScreenMenu = nullptr;
+    ControlPanel *FPanel = nullptr;
+    QWidget *FMainWindow = nullptr;
+    bool FSetupPending = true;
+    bool FLayoutEnabled = true;
+    // Wheel deltas not yet worth a notch (high-resolution wheels, touchpads).
+    int FWheelRest = 0;
+    // Frame thickness seen before going borderless, to give back the outer bounds.
+    QMargins FFrameMargins;
+};
+
+extern TDisplayF *DisplayF;

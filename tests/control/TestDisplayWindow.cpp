@@ -1,0 +1,303 @@
+#include "TestRegistry.h"
+#include "WindowFixture.h"
+
+#include "SceneRenderer.h"
+#include "Sprites.h"
+
+#include <QMenu>
+#include <QWindow>
+#include <QProgressBar>
+
+class TestDisplayWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void layout_data();
+    void layout();
+    void tinyClientAreaDrawsNothingOutside();
+    void showSetsUpOnceAndCloseReleases();
+    void tickStepsAndDraws();
+    void leftPress_data();
+    void leftPress();
+    void cornerBringsThePanelBack();
+    void rightPressOpensPopupOnlyWithoutLeft();
+    void wheel_data();
+    void wheel();
+    void keysRunTheMenu();
+    void popupCheckMarks();
+    void fullScreenRoundTrip();
+    void closingInFullScreenRestoresFirst();
+};
+
+void TestDisplayWindow::layout_data()
+{
+    QTest::addColumn<bool>("counter");
+    QTest::addColumn<int>("sceneW");
+    QTest::addColumn<int>("sceneH");
+    QTest::addColumn<int>("barTop");
+    QTest::newRow("counter shown") << true << 563 << 389 << 395;
+    QTest::newRow("counter hidden") << false << 563 << 401 << -1;
+}
+
+void TestDisplayWindow::layout()
+{
+    QFETCH(bool, counter);
+    WindowFixture f;
+    CounterFlag = counter;
+    f.Show();
+    QCOMPARE(f.Display->size(), QSize(573, 409));
+    QTEST(int(SceneW), "sceneW");
+    QTEST(int(SceneH), "sceneH");
+    QCOMPARE(SceneBitmap.size(), QSize(SceneW, SceneH));
+    QCOMPARE(f.Display->Display()->geometry(), QRect(4, 4, SceneW, SceneH));
+    QCOMPARE(BoxRight, SceneW - 20);
+    QCOMPARE(PistonY, SceneH - 20);  // piston at 100 %
+    QFETCH(int, barTop);
+    auto *bar = static_cast<QProgressBar *>(f.Display->Progress());
+    QCOMPARE(bar->isVisible(), counter);
+    if (counter) {
+        QCOMPARE(bar->geometry(), QRect(4, barTop, 563, 12));
+        QCOMPARE(bar->maximum(), NbMolecs / 2);
+    }
+    QCOMPARE(NbMolecs, 50);
+    QCOMPARE(MolecRadius, 12);
+}
+
+void TestDisplayWindow::tinyClientAreaDrawsNothingOutside()
+{
+    WindowFixture f;
+    f.Show();
+    f.Display->resize(6, 7);
+    QCoreApplication::processEvents();
+    QVERIFY(SceneW <= 0 && SceneH <= 0);
+    QVERIFY(SceneBitmap.isNull() || SceneBitmap.size().isEmpty());
+    f.Display->TimerTimer();  // a tick with no scene must not draw or crash
+    f.Display->DisplayMouseDown(Qt::LeftButton, 3, 3);  // SceneH <= 0: ignored
+    QCOMPARE(PCPiston, 100);
+    f.Display->resize(573, 409);
+    QCoreApplication::processEvents();
+    QCOMPARE(SceneBitmap.size(), QSize(563, 389));
+}
+
+void TestDisplayWindow::showSetsUpOnceAndCloseReleases()
+{
+    WindowFixture f;
+    f.Main->show();
+    f.Show();
+    QVERIFY(!f.Display->SetupPending());
+    QVERIFY(f.Display->Timer()->isActive());
+    QVERIFY(f.Panel->isVisible());
+    QVERIFY(ControlShown);
+    QVERIFY(!SourceSprites[0][0].isNull());
+    QCOMPARE(f.Panel->Form().NbCombo->currentIndex(), 7);
+    QCOMPARE(f.Panel->Form().SizeCombo->currentIndex(), 8);
+    QCOMPARE(f.Panel->Form().SpeedCombo->currentIndex(), 4);
+
+    f.Display->close();
+    QVERIFY(f.Display->SetupPending());
+    QVERIFY(!f.Display->Timer()->isActive());
+    QVERIFY(SceneBitmap.isNull());
+    QVERIFY(SourceSprites[0][0].isNull());
+    QVERIFY(ScaledSprites[0][0].isNull());
+    QVERIFY(!f.Panel->isVisible());
+    QVERIFY(!ControlShown);
+    QVERIFY(f.Main->isVisible());
+
+    // A new show reloads and re-applies the saved choices, clamped.
+    NbMolecsIndex = 99;
+    f.Display->show();
+    QCOMPARE(NbMolecsIndex, 15);
+    QCOMPARE(NbMolecs, 500);
+    QVERIFY(!ScaledSprites[0][0].isNull());
+    QVERIFY(f.Panel->isVisible());
+}
+
+void TestDisplayWindow::tickStepsAndDraws()
+{
+    WindowFixture f;
+    f.Show();
+    const quint8 phase = Molecs[1].Phase;
+    const QImage before = SceneBitmap.copy();
+    f.Display->TimerTimer();
+    QCOMPARE(int(Molecs[1].Phase), (phase + 1) % 4);
+    QVERIFY(SceneBitmap != before);
+}
+
+void TestDisplayWindow::leftPress_data()
+{
+    QTest::addColumn<int>("x");
+    QTest::addColumn<int>("y");
+    QTest::addColumn<int>("pc");
+    QTest::newRow("top edge clamps to 5") << 100 << 0 << 5;
+    QTest::newRow("last row") << 100 << 388 << 99;
+    QTest::newRow("half way") << 100 << 194 << 49;
+    QTest::newRow("above the area") << 100 << -40 << 5;
+    QTest::newRow("below the area") << 100 << 900 << 100;
+    QTest::newRow("left of the corner") << 563 - 26 << 388 << 99;
+    QTest::newRow("above the corner") << 562 << 389 - 26 << 93;
+}
+
+void TestDisplayWindow::leftPress()
+{
+    QFETCH(int, x);
+    QFETCH(int, y);
+    WindowFixture f;
+    f.Show();
+    PCPiston = 50;
+    f.Display->DisplayMouseDown(Qt::LeftButton, x, y);
+    QTEST(int(PCPiston), "pc");
+    QCOMPARE(PistonY, std::max(((SceneH - 20) * PCPiston) / 100, 2 * MolecRadius + 20));
+    // A drag does the same.
+    PCPiston = 50;
+    f.Display->DisplayMouseMove(Qt::LeftButton, x, y);
+    QTEST(int(PCPiston), "pc");
+    f.Display->DisplayMouseMove(Qt::NoButton, 100, 10);
+    QTEST(int(PCPiston), "pc");
+}
+
+void TestDisplayWindow::cornerBringsThePanelBack()
+{
+    WindowFixture f;
+    f.Show();
+    PCPiston = 50;
+    f.Display->DisplayMouseDown(Qt::LeftButton, 562, 388);  // panel shown: nothing at all
+    QCOMPARE(PCPiston, 50);
+    QVERIFY(f.Panel->isVisible());
+    f.Panel->close();
+    QVERIFY(!ControlShown);
+    f.Display->DisplayMouseDown(Qt::LeftButton, 540, 370);
+    QVERIFY(f.Panel->isVisible());
+    QVERIFY(ControlShown);
+    QCOMPARE(PCPiston, 50);
+}
+
+void TestDisplayWindow::rightPressOpensPopupOnlyWithoutLeft()
+{
+    WindowFixture f;
+    f.Show();
+    PCPiston = 50;
+    f.Display->DisplayMouseDown(Qt::LeftButton | Qt::RightButton, 100, 194);
+    QVERIFY(!f.Display->PopMenu()->isVisible());
+    QCOMPARE(PCPiston, 49);
+    f.Display->DisplayMouseDown(Qt::RightButton, 100, 100);
+    QVERIFY(f.Display->PopMenu()->isVisible());
+    QCOMPARE(f.Display->PopMenu()->pos(), f.Display->mapToGlobal(QPoint(103, 100)));
+    f.Display->PopMenu()->close();
+    f.Display->DisplayMouseDown(Qt::MiddleButton, 100, 100);
+    QVERIFY(!f.Display->PopMenu()->isVisible());
+}
+
+void TestDisplayWindow::wheel_data()
+{
+    QTest::addColumn<bool>("enabled");
+    QTest::addColumn<QList<int>>("deltas");
+    QTest::addColumn<int>("pc");
+    QTest::newRow("one notch away") << true << QList<int>{120} << 48;
+    QTest::newRow("one notch toward") << true << QList<int>{-120} << 52;
+    QTest::newRow("three notches in one message") << true << QList<int>{360} << 48;
+    QTest::newRow("half a notch") << true << QList<int>{60} << 50;
+    QTest::newRow("two halves make a notch") << true << QList<int>{60, 60} << 48;
+    QTest::newRow("fine steps") << true << QList<int>{15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15, 15} << 46;
+    QTest::newRow("a turn back starts afresh") << true << QList<int>{60, -120} << 52;
+    QTest::newRow("wheel off") << false << QList<int>{120, 360} << 50;
+}
+
+void TestDisplayWindow::wheel()
+{
+    QFETCH(bool, enabled);
+    QFETCH(QList<int>, deltas);
+    WindowFixture f;
+    f.Show();
+    WheelFlag = enabled;
+    PCPiston = 50;
+    for (int d : deltas)
+        f.Display->WheelMessage(d);
+    QTEST(int(PCPiston), "pc");
+}
+
+void TestDisplayWindow::keysRunTheMenu()
+{
+    WindowFixture f;
+    f.Show();
+    QVERIFY(CounterFlag);
+    const Real48 x1 = Molecs[1].X;
+    QTest::keyClick(f.Display.get(), Qt::Key_F3);
+    QVERIFY(!CounterFlag);
+    QVERIFY(!f.Display->Progress()->isVisible());
+    QCOMPARE(SceneH, 401);
+    QTest::keyClick(f.Display.get(), Qt::Key_F3);
+    QVERIFY(CounterFlag);
+    QCOMPARE(SceneH, 389);
+    QVERIFY(Molecs[1].X.Bytes() != x1.Bytes());  // each layout regenerates
+    QVERIFY(f.Panel->Form().CounterBout->isChecked());
+
+    QTest::keyClick(f.Display.get(), Qt::Key_F2);
+    QVERIFY(!f.Panel->isVisible());
+    QVERIFY(!ControlShown);
+    QTest::keyClick(f.Display.get(), Qt::Key_F2);
+    QVERIFY(f.Panel->isVisible());
+
+    QTest::keyClick(f.Display.get(), Qt::Key_F4);  // nothing
+    QVERIFY(f.Panel->isVisible());
+}
+
+void TestDisplayWindow::popupCheckMarks()
+{
+    WindowFixture f;
+    f.Show();
+    CounterFlag = false;
+    f.Panel->close();
+    f.Display->PopMenuPopup();
+    const QList<QAction *> items = f.Display->PopMenu()->actions();
+    QCOMPARE(items.size(), 8);
+    QCOMPARE(items[1]->text(), QStringLiteral("&Afficher le contrôle  [ F2 ]"));
+    QCOMPARE(items[2]->text(), QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
+    QVERIFY(!items[1]->isChecked());
+    QVERIFY(!items[2]->isChecked());
+    QVERIFY(!items[3]->isChecked());
+    CounterFlag = true;
+    f.Panel->ShowPanel();
+    f.Display->PopMenuPopup();
+    QVERIFY(items[1]->isChecked());
+    QVERIFY(items[2]->isChecked());
+}
+
+void TestDisplayWindow::fullScreenRoundTrip()
+{
+    WindowFixture f;
+    f.Show();
+    f.Display->move(40, 30);
+    QCoreApplication::processEvents();
+    const QRect before = f.Display->frameGeometry();
+    QTest::keyClick(f.Display.get(), Qt::Key_F5);
+    QVERIFY(FullScreenFlag);
+    QVERIFY(f.Panel->Form().FScreenBout->isChecked());
+    const QRect screen = f.Display->screen()->geometry();
+    QTRY_COMPARE(f.Display->geometry(), screen);
+    QVERIFY(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint);
+    QCOMPARE(SceneW, screen.width() - 10);
+    QCOMPARE(FullScreenPlace.X, before.x());
+    QCOMPARE(FullScreenPlace.W, before.width());
+    QVERIFY(f.Display->Timer()->isActive());
+    QTest::keyClick(f.Display.get(), Qt::Key_F5);
+    QVERIFY(!FullScreenFlag);
+    QVERIFY(!f.Panel->Form().FScreenBout->isChecked());
+    QTRY_COMPARE(f.Display->frameGeometry(), before);
+    QCOMPARE(SceneW, 563);
+}
+
+void TestDisplayWindow::closingInFullScreenRestoresFirst()
+{
+    WindowFixture f;
+    f.Show();
+    const QSize normal = f.Display->size();
+    f.Display->FScreenMenuClick();
+    QVERIFY(FullScreenFlag);
+    f.Display->close();
+    QVERIFY(!FullScreenFlag);
+    QVERIFY(!(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint));
+    QCOMPARE(f.Display->size(), normal);
+    QVERIFY(!f.Display->isVisible());
+}
+
+FLUXAR_TEST(TestDisplayWindow)
+#include "TestDisplayWindow.moc"
