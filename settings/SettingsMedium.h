@@ -12,8 +12,8 @@
 //
 // The file is read with ParseConf directly rather than through QSettings:
 // QSettings keeps the files it has opened in a per-process cache and does not
-// always see a file that changed behind it (a backup put back, a test's
-// fixture), so only a direct read shows what is on the disk.
+// always see a file that changed behind it (replaced by a rename, rewritten
+// by a test), so only a direct read shows what is on the disk.
 
 #include <QList>
 #include <QSettings>

@@ -18,9 +18,12 @@
 // the piston where it applies them. A missing or unreadable value takes its
 // default, silently.
 //
-// A save replaces the whole store or nothing (see SettingsMedium.h). A save
-// that fails is reported to the user once, through the reporter below, and
-// the program goes on ending normally.
+// A save into the file replaces it whole or not at all (see
+// SettingsMedium.h). A save that fails is reported once, through the
+// reporter below, and the program goes on ending normally: "Erreur de
+// création de la clé MainF" when the folder takes no new file, "Erreur à
+// définition des données pour 'X'" naming the first value that did not
+// reach the disk.
 
 #include "SettingsMedium.h"
 #include "WinPlace.h"

@@ -97,7 +97,7 @@ inline bool WriteBytes(const QString &path, const QByteArray &bytes)
 // A store of its own in a temporary folder, with the failure messages recorded.
 class StoreFixture {
 public:
-    StoreFixture(const QString &folder = QString())
+    explicit StoreFixture(const QString &folder = QString())
     {
         const QString base = folder.isEmpty() ? Dir.path() : folder;
         File = base + QStringLiteral("/P.Quenor/Fluxar.conf");

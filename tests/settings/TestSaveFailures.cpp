@@ -1,4 +1,3 @@
-#include "ConfFormat.h"
 #include "SettingsFixtures.h"
 #include "TestRegistry.h"
 
