@@ -100,7 +100,7 @@ bool HasBinaryBytes(QByteArrayView bytes)
 bool IsValidUtf8(QByteArrayView bytes)
 {
     QStringDecoder decoder(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    const QString text = decoder.decode(bytes);
+    const QString decoded = decoder.decode(bytes);  // decoding is what sets the error flag
     return !decoder.hasError();
 }
 
