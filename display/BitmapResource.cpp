@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QPixmap>
 
+#include <algorithm>
 #include <cstdint>
 
 namespace {

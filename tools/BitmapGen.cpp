@@ -56,8 +56,10 @@ int main(int argc, char *argv[])
             out.PreviewDir = argv[++i];
         else if (out.Dir.empty() && !arg.starts_with("-"))
             out.Dir = arg;
-        else
-            out.Dir.clear(), i = argc;
+        else {
+            out.Dir.clear();  // anything else: show the usage
+            break;
+        }
     }
     if (out.Dir.empty()) {
         std::fprintf(stderr, "usage: fluxar_bitmapgen OUTDIR [--preview DIR]\n");

@@ -135,7 +135,9 @@ IndexedImage WatermarkTile()
             for (const Placed &m : placed) {
                 // Nearest copy of the molecule on the torus: the tile repeats.
                 const Vec p{m.X + wrapped(x + 0.5 - m.X), m.Y + wrapped(y + 0.5 - m.Y)};
-                if (std::abs(MoleculeShape(p, m)) < 0.8)
+                // The outline, and the seam between the two atoms.
+                const double along = (p.X - m.X) * std::cos(m.Angle) - (p.Y - m.Y) * std::sin(m.Angle);
+                if (std::abs(MoleculeShape(p, m)) < 0.8 || (MoleculeShape(p, m) < 0 && std::abs(along) < 0.5))
                     img.At(x, y) = 1;
             }
     return img;

@@ -22,9 +22,6 @@ inline Vec operator-(Vec a, Vec b) { return {a.X - b.X, a.Y - b.Y}; }
 inline Vec operator*(Vec a, double k) { return {a.X * k, a.Y * k}; }
 inline double Dot(Vec a, Vec b) { return a.X * b.X + a.Y * b.Y; }
 inline double Length(Vec a) { return std::sqrt(Dot(a, a)); }
-// a turned counter-clockwise on screen (y down) by the angle whose cosine
-// and sine are c and s.
-inline Vec Turn(Vec a, double c, double s) { return {a.X * c + a.Y * s, -a.X * s + a.Y * c}; }
 
 using Shape = std::function<double(Vec)>;
 

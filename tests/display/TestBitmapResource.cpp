@@ -35,6 +35,7 @@ class TestBitmapResource : public QObject {
 private slots:
     void storedForm_data();
     void storedForm();
+    void logoHoldsNoKeyColour();
     void moleculePalettes_data();
     void moleculePalettes();
     void masksMatchFrames();
@@ -56,23 +57,25 @@ void TestBitmapResource::storedForm_data()
     QTest::addColumn<int>("height");
     QTest::addColumn<int>("bpp");
     QTest::addColumn<int>("bytes");  // 0: not fixed
+    QTest::addColumn<QRgb>("corner"); // top-right pixel: the key colour made transparent or swapped
+    const QRgb white = qRgb(255, 255, 255), olive = qRgb(128, 128, 0), none = 0;
     for (const char *name : {"Oxy1", "Oxy2", "Oxy3", "Oxy4", "Azote1", "Azote2", "Azote3", "Azote4"})
-        QTest::newRow(name) << name << 100 << 100 << 4 << 5304;
+        QTest::newRow(name) << name << 100 << 100 << 4 << 5304 << white;
     for (const char *name : {"Oxy1M", "Oxy2M", "Oxy3M", "Oxy4M"})
-        QTest::newRow(name) << name << 100 << 100 << 1 << 1648;
+        QTest::newRow(name) << name << 100 << 100 << 1 << 1648 << qRgb(0, 0, 0);
     for (const char *name : {"PuceR", "PuceG", "PuceB"})
-        QTest::newRow(name) << name << 13 << 9 << 4 << 0;
-    QTest::newRow("Motif") << "Motif" << 190 << 190 << 1 << 0;
-    QTest::newRow("Logo") << "Logo" << 190 << 103 << 8 << 0;
-    QTest::newRow("Control") << "Control" << 25 << 25 << 1 << 0;
-    QTest::newRow("BoostBout") << "BoostBout" << 40 << 15 << 4 << 0;
-    QTest::newRow("CounterBout") << "CounterBout" << 16 << 16 << 4 << 0;
-    QTest::newRow("FScreenBout") << "FScreenBout" << 16 << 16 << 4 << 0;
-    QTest::newRow("AideBout") << "AideBout" << 12 << 12 << 4 << 0;
-    QTest::newRow("CloseBout") << "CloseBout" << 11 << 7 << 4 << 0;
-    QTest::newRow("CloseWinBout") << "CloseWinBout" << 12 << 12 << 4 << 0;
-    QTest::newRow("SpinUp") << "SpinUp" << 6 << 6 << 1 << 0;
-    QTest::newRow("SpinDown") << "SpinDown" << 8 << 2 << 1 << 0;
+        QTest::newRow(name) << name << 13 << 9 << 4 << 0 << olive;
+    QTest::newRow("Motif") << "Motif" << 190 << 190 << 1 << 0 << none;
+    QTest::newRow("Logo") << "Logo" << 190 << 103 << 8 << 0 << none;
+    QTest::newRow("Control") << "Control" << 25 << 25 << 1 << 0 << white;
+    QTest::newRow("BoostBout") << "BoostBout" << 40 << 15 << 4 << 0 << olive;
+    QTest::newRow("CounterBout") << "CounterBout" << 16 << 16 << 4 << 0 << olive;
+    QTest::newRow("FScreenBout") << "FScreenBout" << 16 << 16 << 4 << 0 << olive;
+    QTest::newRow("AideBout") << "AideBout" << 12 << 12 << 4 << 0 << olive;
+    QTest::newRow("CloseBout") << "CloseBout" << 11 << 7 << 4 << 0 << olive;
+    QTest::newRow("CloseWinBout") << "CloseWinBout" << 12 << 12 << 4 << 0 << olive;
+    QTest::newRow("SpinUp") << "SpinUp" << 6 << 6 << 1 << 0 << white;
+    QTest::newRow("SpinDown") << "SpinDown" << 8 << 2 << 1 << 0 << white;
 }
 
 // The stored bytes are a bitmap resource: header, palette, bottom-up rows,
@@ -102,9 +105,18 @@ void TestBitmapResource::storedForm()
     QCOMPARE(img.size(), QSize(width, height));
     QCOMPARE(img.format(), bpp == 1 ? QImage::Format_Mono : QImage::Format_Indexed8);
     QCOMPARE(img.colorCount(), colours);
-    // Top row first in the image: the last stored row.
-    const QImage again = DecodeBitmap(b);
-    QCOMPARE(again, img);
+    QFETCH(QRgb, corner);
+    if (corner)
+        QCOMPARE(img.pixel(width - 1, 0), corner);
+}
+
+// Pure red in the logo is replaced by the colour of its pixel (1, 1) when
+// the program loads it: the picture must not use it.
+void TestBitmapResource::logoHoldsNoKeyColour()
+{
+    const QImage logo = LoadBitmapResource(QStringLiteral("Logo"));
+    QVERIFY(!logo.colorTable().contains(qRgb(255, 0, 0)));
+    QCOMPARE(logo.pixel(1, 1), logo.pixel(100, 1));  // the ground
 }
 
 void TestBitmapResource::moleculePalettes_data()
