@@ -82,6 +82,12 @@ void SetMolecSpeed(std::int32_t speed)
         m.VX = m.VX * r;
         m.VY = m.VY * r;
     }
+    // In a range shorter than a step (the piston at its highest), a
+    // reflection leaves a molecule up to one old step beyond a bound. With a
+    // shorter step it would never come back: every tick would turn it round
+    // outside the range, over a wall, and above the top one count an impact
+    // each time. Put such molecules back into the range.
+    ClampMolecs();
     w.DrawScene();
     w.StartTimer();
 }

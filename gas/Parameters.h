@@ -14,4 +14,4 @@ void SetSpeedIndex(std::int32_t index);
 // Apply a table value; only the index operations call them.
 void SetMolecCount(std::int32_t count);   // adds or drops molecules at the end
 void SetMolecSize(std::int32_t radius);   // rescales sprites, clamps centres; the piston is not re-applied
-void SetMolecSpeed(std::int32_t speed);   // rescales every velocity by new / old
+void SetMolecSpeed(std::int32_t speed);   // rescales every velocity by new / old, clamps centres

@@ -1,6 +1,7 @@
 #include "GasFixtures.h"
 #include "Parameters.h"
 #include "Population.h"
+#include "TimeStep.h"
 
 #include "TestRegistry.h"
 
@@ -23,6 +24,7 @@ private slots:
     void countChangeKeepsSurvivors();
     void sameCountStillRedraws();
     void speedChangeRescalesVelocities();
+    void slowerSpeedStrandsNoMolecule();
     void sizeChangeMayInvertTheRange();
 
 private:
@@ -255,6 +257,25 @@ void TestPopulation::speedChangeRescalesVelocities()
     SetSpeedIndex(5);
     const long double ratio = RoundReal48(7.0L / 5.0L);
     QCOMPARE(Molecs[1].VX.Bytes(), Real48(vx[1] * ratio).Bytes());
+}
+
+void TestPopulation::slowerSpeedStrandsNoMolecule()
+{
+    // Piston at its highest: MinY = MaxY = 32. At 40 px a tick a molecule
+    // turned round at the top bound stands a whole step above it.
+    LayOutBox(563, 389, 12, 5);
+    MolecSpeed = 40;
+    SetNbIndex(0);
+    PlaceMolec(1, 100, 32, 0, -40);
+    StepMolecs();
+    QCOMPARE(double(Molecs[1].Y), 72.0);
+    SetSpeedIndex(0);  // 1 px a tick
+    QCOMPARE(double(Molecs[1].Y), 32.0);
+    QCOMPARE(double(Molecs[1].VY), 1.0);
+    for (int i = 0; i < 10; ++i) {
+        StepMolecs();
+        QVERIFY(std::fabs(double(Molecs[1].Y) - 32.0) <= 1.0 + 1e-9);
+    }
 }
 
 void TestPopulation::sizeChangeMayInvertTheRange()
