@@ -1,0 +1,11 @@
+// Runs the monkey test on the offscreen platform.
+
+#include "TestRegistry.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return fluxar_test::RunAll(argc, argv);
+}
