@@ -17,6 +17,7 @@ namespace {
 constexpr QRgb Silver = 0xffc0c0c0, Grey = 0xff808080, Black = 0xff000000, White = 0xffffffff;
 constexpr int IconSide = 25;
 constexpr int IconOffset = 26;  // from the right and bottom edges: one pixel of margin
+constexpr int BandRows = 16;    // 16 rows of a 1920-pixel scene: 120 KB
 
 // A 32-bit picture as raw rows; empty (W = H = 0) for anything else.
 template <typename Pixel>
@@ -49,12 +50,12 @@ struct Rect {
     std::uint32_t Colour;
 };
 
-// Fills the rectangles, a later one over an earlier one, clipped to t. Each
-// row is cut at the rectangles' edges and every piece written once with the
-// colour of the last rectangle covering it, so the scene goes to memory in
-// one pass whatever the overlaps.
+// Fills the rectangles (scene coordinates), a later one over an earlier
+// one, into t, whose first row is scene row top. Each row is cut at the
+// rectangles' edges and every piece written once, with the colour of the
+// last rectangle covering it.
 template <std::size_t N>
-void FillRects(const Target &t, const Rect (&rects)[N])
+void FillRects(const Target &t, int top, const Rect (&rects)[N])
 {
     int cuts[2 * N + 2];
     int n = 0;
@@ -70,14 +71,15 @@ void FillRects(const Target &t, const Rect (&rects)[N])
     n = int(std::unique(cuts, cuts + n) - cuts);
     for (int y = 0; y < t.H; ++y) {
         std::uint32_t *row = t.Row(y);
+        const int sceneY = top + y;
         for (int k = 0; k + 1 < n; ++k) {
             const int left = cuts[k], right = cuts[k + 1];
-            const Rect *top = nullptr;
+            const Rect *last = nullptr;
             for (const Rect &r : rects)
-                if (y >= r.Top && y < r.Bottom && left >= r.Left && right <= r.Right)
-                    top = &r;
-            if (top)
-                std::fill(row + left, row + right, top->Colour);
+                if (sceneY >= r.Top && sceneY < r.Bottom && left >= r.Left && right <= r.Right)
+                    last = &r;
+            if (last)
+                std::fill(row + left, row + right, last->Colour);
         }
     }
 }
@@ -198,26 +200,43 @@ void DrawScene(SceneSink *sink)
     const Target scene = Writable(SceneBitmap);
     const Rect box[] = {
         {0, 0, SceneW, SceneH, Silver},                                              // floor
-        {BoxLeft - WallThickness, BoxTop - WallThickness, BoxLeft, SceneH, Grey},                  // left wall
-        {BoxRight, BoxTop - WallThickness, BoxRight + WallThickness, SceneH, Grey},                // right wall
-        {BoxLeft, 0, BoxRight, WallThickness, Grey},                                               // top wall
-        {BoxLeft, PistonY, BoxRight, PistonY + WallThickness, Grey},                               // piston
-        {BoxLeft, BoxTop, BoxRight, PistonY, Black},                                               // gas
+        {BoxLeft - WallThickness, BoxTop - WallThickness, BoxLeft, SceneH, Grey},   // left wall
+        {BoxRight, BoxTop - WallThickness, BoxRight + WallThickness, SceneH, Grey}, // right wall
+        {BoxLeft, 0, BoxRight, WallThickness, Grey},                                // top wall
+        {BoxLeft, PistonY, BoxRight, PistonY + WallThickness, Grey},                // piston
+        {BoxLeft, BoxTop, BoxRight, PistonY, Black},                                // gas
     };
-    FillRects(scene, box);
 
     Source sprites[SpriteFrameCount][3];
     for (int frame = 0; frame < SpriteFrameCount; ++frame)
         for (int column = 0; column < 3; ++column)
             sprites[frame][column] = Readable(ScaledSprites[frame][column]);
+    struct Placed {
+        int X, Y;  // top-left corner of the sprite
+        const Source *Mask, *Colour;
+    };
+    Placed placed[MaxMolecs];
     const int radius = MolecRadius;
-    const int count = std::min<int>(NbMolecs, MaxMolecs);
+    const int count = std::clamp<int>(NbMolecs, 0, MaxMolecs);
     for (int i = 1; i <= count; ++i) {
         const TMolec &m = Molecs[i];
         const Source *frame = sprites[m.Phase & 3];
         // A 6-byte real has 40 significant bits: exact as a double.
-        const int x = RoundHalfEven(double(m.X.Load())) - radius, y = RoundHalfEven(double(m.Y.Load())) - radius;
-        DrawMolecule(scene, frame[SpriteMask], frame[i <= NbAzote ? SpriteNitrogen : SpriteOxygen], x, y);
+        placed[i - 1] = {RoundHalfEven(double(m.X.Load())) - radius, RoundHalfEven(double(m.Y.Load())) - radius,
+                         &frame[SpriteMask], &frame[i <= NbAzote ? SpriteNitrogen : SpriteOxygen]};
+    }
+    // The frame is drawn in bands of rows that stay in the cache from the
+    // fill to the last molecule; each band gets the molecules crossing it in
+    // table order, so every pixel sees the same steps as in a whole-scene pass.
+    for (int top = 0; top < scene.H; top += BandRows) {
+        const Target band{scene.Row(top), scene.W, std::min(BandRows, scene.H - top), scene.Stride};
+        FillRects(band, top, box);
+        for (int i = 0; i < count; ++i) {
+            const Placed &p = placed[i];
+            const int height = std::max(p.Mask->H, p.Colour->H);
+            if (p.Y < top + band.H && p.Y + height > top)
+                DrawMolecule(band, *p.Mask, *p.Colour, p.X, p.Y - top);
+        }
     }
 
     if (!ControlShown) {
