@@ -37,10 +37,12 @@ void ApplyPiston()
     if (PistonY < 2 * MolecRadius + WallThickness)
         PistonY = 2 * MolecRadius + WallThickness;
     ComputeBounds();
-    const long double maxY = MaxY;
+    const long double minY = MinY, maxY = MaxY;
     for (int i = 1; i <= NbMolecs; ++i) {
         if (Molecs[i].Y > maxY)
             Molecs[i].Y = maxY;
+        else if (Molecs[i].Y < minY)
+            Molecs[i].Y = minY;
     }
 }
 

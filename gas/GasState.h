@@ -52,7 +52,10 @@ extern bool CounterFlag;              // the impact counter is shown
 void ComputeBounds();
 // Clamps PCPiston to 5..100 (written back), places the piston, keeps the box
 // at least one molecule high, recomputes the bounds and lifts the molecules
-// the piston left below the range (velocities untouched).
+// the piston left below the range (velocities untouched). Molecules above
+// the range come down onto MinY: one that a size change left there, more
+// than a step away, would otherwise be turned round at every tick and never
+// come back into the box.
 void ApplyPiston();
 // Moves every centre into the range; lower bound tested first, so with an
 // inverted range a centre below the minimum goes to the minimum and one

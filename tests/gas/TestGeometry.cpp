@@ -10,7 +10,7 @@ private slots:
     void init() { ResetGasState(); }
     void applyPiston_data();
     void applyPiston();
-    void pistonLiftsOnlyMoleculesBelowTheRange();
+    void pistonBringsMoleculesIntoTheRange();
     void clampMolecs_data();
     void clampMolecs();
 };
@@ -49,19 +49,19 @@ void TestGeometry::applyPiston()
     QCOMPARE(MaxX, 543 - radius);
 }
 
-void TestGeometry::pistonLiftsOnlyMoleculesBelowTheRange()
+void TestGeometry::pistonBringsMoleculesIntoTheRange()
 {
     LayOutBox(563, 400, 10);
     NbMolecs = 4;
     PlaceMolec(1, 100, 180, 1, 2);     // exactly on the new MaxY: stays
     PlaceMolec(2, 100, 180.5L, 1, 2);  // half a pixel below: lifted
-    PlaceMolec(3, 100, 25, 1, -2);     // above the range: left alone
+    PlaceMolec(3, 100, 25, 1, -2);     // above the range by more than a step: brought down
     PlaceMolec(4, 100, 300, -3, 4);    // well below: lifted, velocity kept
     PCPiston = 50;
     ApplyPiston();
     QCOMPARE(double(Molecs[1].Y), 180.0);
     QCOMPARE(double(Molecs[2].Y), 180.0);
-    QCOMPARE(double(Molecs[3].Y), 25.0);
+    QCOMPARE(double(Molecs[3].Y), 30.0);
     QCOMPARE(double(Molecs[4].Y), 180.0);
     QCOMPARE(double(Molecs[4].VX), -3.0);
     QCOMPARE(double(Molecs[4].VY), 4.0);
