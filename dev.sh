@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Fluxar developer commands.
 #   ./dev.sh run    install what is missing, build, start the program
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test, then build
+#                   and run the tests again with AddressSanitizer and
+#                   UndefinedBehaviorSanitizer in ./build-asan
 # Both build into ./build with 2 jobs and reuse it on later runs.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -9,7 +11,7 @@ cd "$(dirname "$0")"
 say() { printf '==> %s\n' "$*"; }
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
-          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils)
+          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
 
 install_missing() {
     local missing=() p
@@ -49,6 +51,15 @@ test)
     build build
     say "running the tests"
     ctest --test-dir build --output-on-failure --timeout 1200
+    # The same tests once more with memory and undefined-behaviour checks;
+    # any report fails the test. Qt and the X and font libraries keep a few
+    # blocks until exit: tests/lsan.supp names those libraries, never ours.
+    build build-asan -DFLUXAR_SANITIZE=ON -DFLUXAR_BENCH=OFF
+    say "running the tests under the sanitizers"
+    ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 \
+    UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+    LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0 \
+        ctest --test-dir build-asan --output-on-failure --timeout 1200
     say "all tests passed"
     ;;
 *)
