@@ -1,13 +1,74 @@
+// Program start and end: the windows are created in a fixed order, the main
+// window first, and destroyed in the reverse order, so that the main window,
+// which saves the settings, goes last.
+
+#include "ControlF.h"
+#include "DisplayF.h"
+#include "HelpWindow.h"
+#include "MainU.h"
+#include "OptionU.h"
+#include "BuiltInTexts.h"
+#include "SettingsStore.h"
+#include "SplashU.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QProxyStyle>
+#include <memory>
+
+namespace {
+// Tooltips wake up after 400 ms rather than the platform's default.
+class FluxarStyle : public QProxyStyle {
+public:
+    int styleHint(StyleHint hint, const QStyleOption *option, const QWidget *widget, QStyleHintReturn *data) const override
+    {
+        if (hint == SH_ToolTip_WakeUpDelay)
+            return 400;
+        return QProxyStyle::styleHint(hint, option, widget, data);
+    }
+};
+} // namespace
 
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Fluxar"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("Fluxar"));
-    window.resize(583, 419);
-    window.show();
-    return app.exec();
+    QApplication::setStyle(new FluxarStyle);
+    // Closing the main window ends the program; the other windows only hide.
+    QApplication::setQuitOnLastWindowClosed(false);
+    InitBuiltInTexts();
+
+    HelpWindow help;
+    SetHelpViewer(&help);
+
+    auto mainWindow = std::make_unique<TMainF>();
+    auto splash = std::make_unique<TSplashF>();
+    SplashF = splash.get();
+    splash->OnWebLink = [] { MainF->WebAuteurMenuClick(); };
+    splash->OnMailLink = [] { MainF->MailAuteurMenuClick(); };
+    if (SplashFlag)
+        splash->ShowStartup();
+    auto control = std::make_unique<TControlF>();
+    ControlF = control.get();
+    auto display = std::make_unique<TDisplayF>();
+    DisplayF = display.get();
+    auto options = std::make_unique<TOptionF>();
+    OptionF = options.get();
+    control->SetDisplay(display.get());
+    display->SetControlPanel(control.get());
+    display->SetMainWindow(mainWindow.get());
+
+    mainWindow->show();
+    const int code = app.exec();
+
+    OptionF = nullptr;
+    options.reset();
+    DisplayF = nullptr;
+    display.reset();
+    ControlF = nullptr;
+    control.reset();
+    SplashF = nullptr;
+    splash.reset();
+    mainWindow.reset();  // saves the settings
+    SetHelpViewer(nullptr);
+    return code;
 }

@@ -1,0 +1,260 @@
+#include "TestRegistry.h"
+
+#include "BuiltInTexts.h"
+#include "ControlF.h"
+#include "DisplayF.h"
+#include "GasState.h"
+#include "MainU.h"
+#include "OptionU.h"
+#include "SceneRenderer.h"
+#include "SettingsStore.h"
+#include "SplashU.h"
+#include "SupLabU.h"
+#include "ui_MainF.h"
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QUrlQuery>
+#include <memory>
+
+namespace {
+// The five windows as the program makes them, on a settings file of our own.
+struct Program {
+    QTemporaryDir Dir;
+    QStringList Messages;
+    std::unique_ptr<TMainF> Main;
+    std::unique_ptr<TSplashF> Splash;
+    std::unique_ptr<TControlF> Control;
+    std::unique_ptr<TDisplayF> Display;
+    std::unique_ptr<TOptionF> Options;
+
+    explicit Program(const QString &dir = QString())
+    {
+        InitBuiltInTexts();
+        SetSettingsFile((dir.isEmpty() ? Dir.path() : dir) + QStringLiteral("/Fluxar.conf"));
+        SetSettingsReporter([this](const QString &m) { Messages << m; });
+        FirstShow = true;
+        Main.reset(new TMainF);
+        Splash.reset(new TSplashF);
+        SplashF = Splash.get();
+        Control.reset(new TControlF);
+        ControlF = Control.get();
+        Display.reset(new TDisplayF);
+        DisplayF = Display.get();
+        Options.reset(new TOptionF);
+        OptionF = Options.get();
+        Control->SetDisplay(Display.get());
+        Display->SetControlPanel(Control.get());
+        Display->SetMainWindow(Main.get());
+    }
+    // Ends the run as the program does: close, then destroy in reverse order.
+    void End()
+    {
+        if (!Main)
+            return;
+        Main->close();
+        OptionF = nullptr;
+        Options.reset();
+        DisplayF = nullptr;
+        Display.reset();
+        ControlF = nullptr;
+        Control.reset();
+        SplashF = nullptr;
+        Splash.reset();
+        Main.reset();
+    }
+    ~Program()
+    {
+        End();
+        SetSettingsReporter(nullptr);
+        SetSettingsFile(QString());
+    }
+};
+} // namespace
+
+class TestMainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void firstShowRestoresOnce();
+    void closeCapturesAndDestroySaves();
+    void displayMode_data();
+    void displayMode();
+    void statusLineAtFirstActivation();
+    void linkLabels();
+    void animationTakesTurnsWithTheMenu();
+    void mailSubjectIsEncoded();
+    void aboutWhileTheSplashShowsOnlyBeeps();
+    void backgroundTilesFromTheCorner();
+};
+
+void TestMainWindow::firstShowRestoresOnce()
+{
+    QTemporaryDir dir;
+    {
+        // A previous run left these placements.
+        Program before(dir.path());
+        MainPlace = {30, 40, 600, 450, false};
+        ControlPlace = {7, 9, 100, 100, false};
+        DisplayPlace = {50, 60, 700, 500, false};
+        before.Main.reset();  // saves without a close: the placements above stay
+    }
+    Program p(dir.path());
+    QCOMPARE(MainPlace.X, 30);
+    p.Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
+    QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(30, 40));
+    QCOMPARE(p.Control->frameGeometry().topLeft(), QPoint(7, 9));
+    QCOMPARE(p.Display->frameGeometry().topLeft(), QPoint(50, 60));
+    QVERIFY(!FirstShow);
+    // Later shows restore nothing.
+    p.Main->hide();
+    p.Main->move(200, 210);
+    p.Main->show();
+    QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(200, 210));
+}
+
+void TestMainWindow::closeCapturesAndDestroySaves()
+{
+    QTemporaryDir dir;
+    {
+        Program p(dir.path());
+        p.Main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
+        p.Main->move(120, 130);
+        QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(120, 130));
+        NbMolecsIndex = 11;
+        PCPiston = 42;
+        p.Main->close();
+        QCOMPARE(MainPlace.X, 120);
+        QCOMPARE(MainPlace.Y, 130);
+        QVERIFY(ControlBitmap.isNull());  // released at close
+        QVERIFY(!QFile::exists(dir.path() + "/Fluxar.conf"));  // saved only at the end
+        p.End();
+        QVERIFY(QFile::exists(dir.path() + "/Fluxar.conf"));
+        QVERIFY(p.Messages.isEmpty());
+    }
+    NbMolecsIndex = 0;
+    PCPiston = 0;
+    MainPlace = DefaultPlace;
+    SetSettingsFile(dir.path() + "/Fluxar.conf");
+    LoadSettings();
+    SetSettingsFile(QString());
+    QCOMPARE(NbMolecsIndex, 11);
+    QCOMPARE(PCPiston, 42);
+    QCOMPARE(MainPlace.X, 120);
+}
+
+void TestMainWindow::displayMode_data()
+{
+    QTest::addColumn<int>("bits");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<bool>("warning");
+    QTest::newRow("4 bits") << 4 << "Affichage 1024 sur 768 pixels, 16 couleurs." << true;
+    QTest::newRow("8 bits") << 8 << "Affichage 1024 sur 768 pixels, 256 couleurs." << true;
+    QTest::newRow("16 bits") << 16 << "Affichage 1024 sur 768 pixels, 65536 couleurs." << false;
+    QTest::newRow("24 bits") << 24 << "Affichage 1024 sur 768 pixels, 16 millions de couleurs." << false;
+    QTest::newRow("32 bits") << 32 << "Affichage 1024 sur 768 pixels, 16 millions de couleurs." << false;
+}
+
+void TestMainWindow::displayMode()
+{
+    QFETCH(int, bits);
+    TMainF::ReportDisplayMode(bits, 1024, 768);
+    QTEST(DisplayModeText, "text");
+    QTEST(WarningFlag, "warning");
+}
+
+void TestMainWindow::statusLineAtFirstActivation()
+{
+    Program p;
+    auto &ui = p.Main->Form();
+    QCOMPARE(ui.ModeLab->text(), QStringLiteral("ModeLab"));
+    WarningFlag = true;
+    QEvent activate(QEvent::WindowActivate);
+    QCoreApplication::sendEvent(p.Main.get(), &activate);
+    QCOMPARE(ui.ModeLab->text(), TitleText + " - " + DisplayModeText);
+    QCOMPARE(ui.WarningLab->x(), ui.ModeLab->x() + ui.ModeLab->width() + 10);
+    QCOMPARE(ui.WarningLab->text(), QStringLiteral("Affichage conseillé : 65536 couleurs"));
+    QCOMPARE(ui.WarningLab->palette().color(QPalette::WindowText), QColor(255, 0, 0));
+    // Filled once: a later activation changes nothing.
+    WarningFlag = false;
+    QCoreApplication::sendEvent(p.Main.get(), &activate);
+    QCOMPARE(ui.WarningLab->text(), QStringLiteral("Affichage conseillé : 65536 couleurs"));
+}
+
+void TestMainWindow::linkLabels()
+{
+    Program p;
+    auto &ui = p.Main->Form();
+    QCOMPARE(ui.LinkLab1->text(), QStringLiteral(" Une seule cloison mobile "));
+    QCOMPARE(ui.LinkLab2->text(), QStringLiteral(" Non utilisé "));
+    QCOMPARE(ui.LinkLab3->text(), QStringLiteral("Autres logiciels pour les sciences physiques "));
+    QCOMPARE(ui.LinkLab4->text(), QStringLiteral("Aide du logiciel "));
+    QCOMPARE(ui.LinkLab5->text(), QStringLiteral("Quitter le logiciel "));
+    for (TSuperLab *l : {ui.LinkLab1, ui.LinkLab2, ui.LinkLab3, ui.LinkLab4, ui.LinkLab5})
+        QCOMPARE(l->LinkCursor(), int(crLinkHand));
+    QVERIFY(!ui.LinkLab2->LinkEnabled());
+    QVERIFY(ui.LinkLab1->font().bold() && ui.LinkLab1->font().italic());
+    QCOMPARE(ui.LinkLab1->font().pixelSize(), 16);
+    QVERIFY(!ui.PuceR1->pixmap().isNull());
+}
+
+void TestMainWindow::animationTakesTurnsWithTheMenu()
+{
+    Program p;
+    p.Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
+    emit p.Main->Form().LinkLab1->clicked();
+    QVERIFY(!p.Main->isVisible());
+    QVERIFY(p.Display->isVisible());
+    QVERIFY(p.Control->isVisible());
+    p.Display->close();
+    QVERIFY(p.Main->isVisible());
+    QVERIFY(!p.Display->isVisible());
+    QVERIFY(!p.Control->isVisible());
+}
+
+void TestMainWindow::mailSubjectIsEncoded()
+{
+    const QString saved = TitleText;
+    TitleText = QStringLiteral("Gaz & piston #2 ?");
+    const QUrl url = TMainF::MailUrl();
+    TitleText = saved;
+    QVERIFY(url.isValid());
+    QCOMPARE(url.scheme(), QStringLiteral("mailto"));
+    QCOMPARE(url.path(), QString::fromLatin1(AuthorMailAddress));
+    // One field, the whole title: nothing cut off at "#" or split at "&".
+    const QUrlQuery query(url);
+    QCOMPARE(query.queryItems().size(), 1);
+    QCOMPARE(query.queryItemValue("Subject", QUrl::FullyDecoded), QStringLiteral("Gaz & piston #2 ?"));
+    QVERIFY(url.fragment().isEmpty());
+}
+
+void TestMainWindow::aboutWhileTheSplashShowsOnlyBeeps()
+{
+    Program p;
+    p.Splash->ShowStartup();
+    QVERIFY(p.Splash->isVisible());
+    p.Main->AboutMenuClick();  // must return at once: no modal loop on a visible splash
+    QCOMPARE(p.Splash->Tag(), 0);
+    p.Splash->close();
+}
+
+void TestMainWindow::backgroundTilesFromTheCorner()
+{
+    Program p;
+    p.Main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
+    QWidget *client = p.Main->Form().Client;
+    const QImage shot = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    // Below the labels and above the status line the tiles show: the third
+    // column starts at x = 380 with the tile's own first column.
+    for (int y = 180; y < 260; y += 7) {
+        QCOMPARE(shot.pixel(380, y), MotifBitmap.pixel(0, y % 190));
+        QCOMPARE(shot.pixel(5, y), MotifBitmap.pixel(5, y % 190));
+    }
+}
+
+FLUXAR_TEST(TestMainWindow)
+#include "TestMainWindow.moc"
