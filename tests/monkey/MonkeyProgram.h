@@ -1,72 +1,86 @@
 #pragma once
-// The program's windows, made and wired as the program's start-up does, for
-// the monkey to play with. Settings come from and go to a private file.
+// The program's five windows, made in the order and wired the way the
+// program's start-up makes and wires them, for the monkey to play with.
+// Settings come from and go to a private file.
 //
-// Two things differ from a real run, both for reproducibility: the gas
-// model's generator is seeded from the monkey's seed instead of the clock,
-// and the animation timer's interval is made too long to ever fire, so that
-// every tick comes from the monkey (TimerTimer) and a run replays exactly.
+// What differs from a real run, for reproducibility and speed: no start-up
+// splash (as with SplashFlag off); the gas model's generator is seeded from
+// the monkey's seed instead of the clock; and the animation timer's interval
+// is made too long to ever fire, so that every tick comes from the monkey
+// (TimerTimer) and a run replays exactly.
 
-#include "BitmapResource.h"
 #include "BuiltInTexts.h"
 #include "ControlF.h"
 #include "DisplayF.h"
+#include "HelpService.h"
+#include "HelpWindow.h"
+#include "MainU.h"
+#include "OptionU.h"
 #include "RandomSource.h"
-#include "SceneRenderer.h"
 #include "SettingsStore.h"
+#include "SplashU.h"
 
 #include <QTemporaryDir>
-#include <QWidget>
+#include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 struct MonkeyProgram {
     QTemporaryDir Folder;
-    std::unique_ptr<QWidget> Main;
+    HelpWindow Help;
+    std::unique_ptr<TMainF> Main;
+    std::unique_ptr<TSplashF> Splash;
     std::unique_ptr<TControlF> Control;
     std::unique_ptr<TDisplayF> Display;
+    std::unique_ptr<TOptionF> Options;
 
     explicit MonkeyProgram(std::uint64_t seed)
     {
         SetSettingsFile(Folder.filePath(QStringLiteral("Fluxar.conf")));
         InitBuiltInTexts();
-        LoadSettings();
+        SetHelpViewer(&Help);
+        Main = std::make_unique<TMainF>();
+        Splash = std::make_unique<TSplashF>();
+        SplashF = Splash.get();
         SplashFlag = false;
-        ControlBitmap = LoadBitmapResource(QStringLiteral("Control"));
-
-        Main = std::make_unique<QWidget>();
-        Main->setWindowTitle(VersionText);
-        Main->resize(433, 290);
         Control = std::make_unique<TControlF>();
         ControlF = Control.get();
         Display = std::make_unique<TDisplayF>();
         DisplayF = Display.get();
+        Options = std::make_unique<TOptionF>();
+        OptionF = Options.get();
         Control->SetDisplay(DisplayF);
         Display->SetControlPanel(ControlF);
         Display->SetMainWindow(Main.get());
-        Control->ApplyHints(HintFlag);
         RandSeed(seed);
         Display->Timer()->setInterval(24 * 3600 * 1000);
         Main->show();
     }
 
+    // Reverse order of creation; the main window goes last and saves.
     ~MonkeyProgram()
     {
         Display->close();
-        Display.reset();
+        OptionF = nullptr;
+        Options.reset();
         DisplayF = nullptr;
-        Control.reset();
+        Display.reset();
         ControlF = nullptr;
+        Control.reset();
+        SplashF = nullptr;
+        Splash.reset();
         Main.reset();
-        ControlBitmap = QImage();
+        SetHelpViewer(nullptr);
         SetSettingsFile(QString());
     }
 
-    // The menu window's command that opens the animation.
-    void OpenAnimation()
+    // The menu window's Preferences command runs the dialog modally; user
+    // plays the user's part inside the dialog's own event loop.
+    void Preferences(const std::function<void()> &user)
     {
-        Main->hide();
-        Display->show();
+        QTimer::singleShot(0, Options.get(), user);
+        Main->PreferencesMenuClick();
     }
 };

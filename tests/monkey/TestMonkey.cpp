@@ -13,10 +13,13 @@
 #include "Sprites.h"
 #include "TestRegistry.h"
 #include "ui_ControlF.h"
+#include "ui_MainF.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QPushButton>
 #include <QScreen>
 #include <QTest>
 #include <QToolButton>
@@ -77,7 +80,7 @@ class TestMonkey : public QObject {
 
     TDisplayF &Display() { return *FProgram->Display; }
     TControlF &Control() { return *FProgram->Control; }
-    QWidget &Main() { return *FProgram->Main; }
+    TMainF &Main() { return *FProgram->Main; }
     bool Animating() { return Display().isVisible(); }
     bool PanelShown() { return Control().isVisible(); }
 
@@ -262,16 +265,71 @@ class TestMonkey : public QObject {
 
     void OpenAnimation()
     {
-        Doing(QStringLiteral("open the animation from the menu window"));
-        FProgram->OpenAnimation();
+        if (Chance(50)) {
+            Doing(QStringLiteral("menu item Une cloison mobile"));
+            Main().Form().Type1Menu->trigger();
+        } else {
+            Doing(QStringLiteral("link label Une seule cloison mobile"));
+            QTest::mouseClick(Main().Form().LinkLab1, Qt::LeftButton);
+        }
         FOpenedOnce = true;
+    }
+
+    // The About box is modal: a key closes it from inside its event loop.
+    void About()
+    {
+        Doing(QStringLiteral("menu item A propos de..., closed by a key"));
+        QTimer::singleShot(0, FProgram->Splash.get(), [this] { QTest::keyClick(FProgram->Splash.get(), Qt::Key_Space); });
+        Main().AboutMenuClick();
+    }
+
+    void Help()
+    {
+        Doing(QStringLiteral("menu item Aide du logiciel"));
+        Main().Form().WinHlpMenu->trigger();
+    }
+
+    // In the options dialog: tick boxes, Apply some times, then leave by
+    // OK, Cancel or the close box.
+    void Preferences()
+    {
+        QStringList steps;  // boxes and buttons, in the order the user uses them
+        for (int i = Pick(0, 6); i > 0; --i) {
+            static const char *const boxes[] = {"SplashCheck", "AttachCheck", "WheelCheck", "HintCheck", "AppliqueBout"};
+            steps.append(QLatin1String(boxes[Pick(0, 4)]));
+        }
+        static const char *const exits[] = {"OkBout", "AnnulBout", "close box"};
+        steps.append(QLatin1String(exits[Pick(0, 2)]));
+        const QString plan = QStringLiteral("options dialog: ") + steps.join(QLatin1Char(' '));
+        Doing(plan);
+        TOptionF *dialog = FProgram->Options.get();
+        FProgram->Preferences([dialog, steps] {
+            for (const QString &step : steps) {
+                if (step == QLatin1String("close box"))
+                    dialog->close();
+                else if (auto *box = dialog->findChild<QCheckBox *>(step))
+                    box->click();
+                else if (auto *button = dialog->findChild<QPushButton *>(step))
+                    button->click();
+            }
+            // Whatever the plan, the dialog ends here, like a user closing it.
+            if (dialog->isVisible())
+                dialog->close();
+        });
     }
 
     // One action the user could take now, chosen at random.
     void Act()
     {
-        if (!Animating())
+        if (!Animating()) {
+            switch (Pick(0, 9)) {
+            case 0: case 1: case 2: Preferences(); break;
+            case 3: About(); break;
+            case 4: Help(); break;
+            default: break;
+            }
             return OpenAnimation();
+        }
         using Action = void (TestMonkey::*)();
         struct Weighted { int Weight; Action Run; bool NeedsPanel; };
         static const Weighted actions[] = {
@@ -312,6 +370,8 @@ class TestMonkey : public QObject {
             return QStringLiteral("ControlShown %1 with the panel visible %2").arg(ControlShown).arg(PanelShown());
         if (!animating && PanelShown())
             return QStringLiteral("the panel shows without the animation");
+        if (FProgram->Options->isVisible())
+            return QStringLiteral("the options dialog is still open");
         for (int row = 0; row < SpriteFrameCount; ++row)
             for (int col = 0; col < 3; ++col)
                 if (SourceSprites[row][col].isNull() == animating || ScaledSprites[row][col].isNull() == animating)
