@@ -7,7 +7,7 @@
 
 #include <QImage>
 
-long long AllocationCount();
+#include "AllocationCount.h"
 
 constexpr QRgb SilverPx = 0xffc0c0c0, GreyPx = 0xff808080, BlackPx = 0xff000000, WhitePx = 0xffffffff;
 

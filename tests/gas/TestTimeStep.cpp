@@ -6,7 +6,7 @@
 
 #include <QTest>
 
-extern long long AllocationCount();
+#include "AllocationCount.h"
 
 class TestTimeStep : public QObject {
     Q_OBJECT

@@ -1,26 +1,3 @@
-// Runs every gas-model test class; counts heap allocations so tests can
-// check that a tick allocates nothing.
-
 #include "TestRegistry.h"
-
-#include <atomic>
-#include <cstdlib>
-#include <new>
-
-namespace {
-std::atomic<long long> Allocations{0};
-}
-
-long long AllocationCount() { return Allocations.load(); }
-
-void *operator new(std::size_t size)
-{
-    ++Allocations;
-    if (void *p = std::malloc(size ? size : 1))
-        return p;
-    throw std::bad_alloc();
-}
-void operator delete(void *p) noexcept { std::free(p); }
-void operator delete(void *p, std::size_t) noexcept { std::free(p); }
 
 int main(int argc, char *argv[]) { return fluxar_test::RunAll(argc, argv); }
