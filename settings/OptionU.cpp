@@ -26,6 +26,11 @@ TOptionF::TOptionF(QWidget *parent)
       ui(std::make_unique<Ui::TOptionF>())
 {
     ui->setupUi(this);
+    // Modal to its owner only: the help window that "Aide" opens is not the
+    // owner's and must stay usable while the dialog is up. Without an owner,
+    // exec() makes it modal to the whole program.
+    if (parent)
+        setWindowModality(Qt::WindowModal);
     // Laid out in pixels for this font: it must not follow the desktop's.
     QFont font(QStringLiteral("Arial"));
     font.setPixelSize(11);

@@ -35,6 +35,9 @@ extern bool HintBackup;
 class TOptionF : public QDialog {
     Q_OBJECT
 public:
+    // parent: the menu window. The dialog is then modal to it alone, so the
+    // help window that "Aide" opens can be read and scrolled meanwhile;
+    // without a parent exec() blocks every window of the program.
     explicit TOptionF(QWidget *parent = nullptr);
     ~TOptionF() override;
 

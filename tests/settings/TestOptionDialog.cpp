@@ -96,13 +96,14 @@ private slots:
     void logoDrawnWholeAtTheTopLeft();
 
 private:
+    QWidget FOwner; // the menu window's stand-in
     std::unique_ptr<TOptionF> FDialog;
 };
 
 void TestOptionDialog::init()
 {
     SetFlagBits("1111");
-    FDialog = std::make_unique<TOptionF>();
+    FDialog = std::make_unique<TOptionF>(&FOwner);
 }
 
 void TestOptionDialog::script_data()
