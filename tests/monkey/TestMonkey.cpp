@@ -37,7 +37,7 @@
 namespace {
 
 constexpr std::uint64_t DefaultSeed = 20261215;
-constexpr int DefaultActions = 3000;
+constexpr int DefaultActions = 5000;
 
 std::uint64_t EnvNumber(const char *name, std::uint64_t def)
 {
