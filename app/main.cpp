@@ -51,7 +51,8 @@ int main(int argc, char *argv[])
     ControlF = control.get();
     auto display = std::make_unique<TDisplayF>();
     DisplayF = display.get();
-    auto options = std::make_unique<TOptionF>();
+    // Modal to the menu window only: the help window it opens stays usable.
+    auto options = std::make_unique<TOptionF>(mainWindow.get());
     OptionF = options.get();
     control->SetDisplay(display.get());
     display->SetControlPanel(control.get());
