@@ -52,6 +52,15 @@ def wait_until(what, predicate, timeout):
         time.sleep(0.1)
 
 
+def wait_until_or_not(predicate, timeout):
+    deadline = time.monotonic() + timeout
+    while not predicate():
+        if time.monotonic() > deadline:
+            return False
+        time.sleep(0.1)
+    return True
+
+
 # --- the settings file --------------------------------------------------------
 # INI text as the program writes it: "[group/subkey]" lines, then "name=value"
 # lines. Nothing is trimmed: " 12" and "12 " are different values. Keys and
@@ -204,12 +213,22 @@ class Desktop:
     def wait_hidden(self, name, timeout=30):
         wait_until("no visible window named %r" % name, lambda: not self.visible(name), timeout)
 
+    def focused(self):
+        return self.run("xdotool", "getwindowfocus", check_rc=False).stdout.strip()
+
     def activate(self, window):
         # Keys go to the focused window through XTEST, as from a keyboard;
-        # the window manager gives the focus.
-        self.run("xdotool", "windowactivate", "--sync", window, check_rc=False)
-        wait_until("focus on window %s" % window,
-                   lambda: self.run("xdotool", "getwindowfocus", check_rc=False).stdout.strip() == window, 10)
+        # the window manager gives the focus. A request made while another
+        # window is closing may be dropped: ask again until it is done.
+        deadline = time.monotonic() + 20
+        while True:
+            self.run("xdotool", "windowactivate", window, check_rc=False)
+            if wait_until_or_not(lambda: self.focused() == window, 2):
+                return
+            if time.monotonic() > deadline:
+                raise Failure("window %s never got the focus (focus on %s, active %s)"
+                              % (window, self.focused(),
+                                 self.run("xdotool", "getactivewindow", check_rc=False).stdout.strip()))
 
     def keys(self, window, *keys):
         # A pause after each key gives a menu the time to open under load.
