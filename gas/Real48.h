@@ -211,6 +211,3 @@ inline void Real48::Store(long double v)
     sig = flip ? sb - sa : sig;
     return FromScaled(flip ? nb : na, sig, eb);
 }
-
-// Rounds a value the way a store does, without keeping it.
-inline long double RoundReal48(long double v) { return Real48(v).Load(); }

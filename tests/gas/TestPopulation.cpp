@@ -255,7 +255,7 @@ void TestPopulation::speedChangeRescalesVelocities()
     }
     // 5 -> 7 uses the ratio rounded to a 6-byte real first.
     SetSpeedIndex(5);
-    const long double ratio = RoundReal48(7.0L / 5.0L);
+    const long double ratio = Real48(7.0L / 5.0L).Load();
     QCOMPARE(Molecs[1].VX.Bytes(), Real48(vx[1] * ratio).Bytes());
 }
 
