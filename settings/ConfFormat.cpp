@@ -1,13 +1,14 @@
 #include "ConfFormat.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QStringDecoder>
 
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#else
+#include <QFileInfo>
 #endif
 
 namespace {

@@ -34,7 +34,7 @@ struct ConfContents {
     // The file is what our writer produces: not empty, not cut short (ends
     // with a line end), valid UTF-8, no binary bytes, every line well formed,
     // within both limits. A file that is not sound still gives the values it
-    // could read.
+    // could read; soundness only tells whether a save reached the disk whole.
     bool Sound = false;
 };
 

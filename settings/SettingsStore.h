@@ -5,8 +5,9 @@
 // directly; SaveSettings writes them all back once at the end.
 //
 // Where: on Linux one file, $XDG_CONFIG_HOME/P.Quenor/Fluxar.conf (by default,
-// and when that variable is not an absolute path, ~/.config/...), in the group named by TitleText, so builds with different
-// titles keep separate settings in it; on Windows the registry key
+// and when that variable is not an absolute path, ~/.config/...), in the
+// group named by TitleText, so builds with different titles keep separate
+// settings in it; on Windows the registry key
 // HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<TitleText>. Below the group,
 // six subkeys: "MainF", "DisplayF", "ControlF" (X, Y, W, H, Maxis), "Infos"
 // (Auteur, Version: written, never read), "Animation" (NbMolecsIndex,

@@ -31,7 +31,7 @@ struct Fitted {
     int X, Y, W, H;
 };
 
-Fitted FitToScreen(const QWidget *window, const TWinPlace &place, QSize outerNow)
+Fitted FitToScreen(const QWidget *window, const TWinPlace &place)
 {
     const QPoint now = window->pos();
     Fitted fit{place.X >= 0 ? place.X : now.x(), place.Y >= 0 ? place.Y : now.y(), place.W, place.H};
@@ -42,7 +42,7 @@ Fitted FitToScreen(const QWidget *window, const TWinPlace &place, QSize outerNow
         fit.W = std::min(fit.W, area.width());
     if (fit.H > 0)
         fit.H = std::min(fit.H, area.height());
-    const int width = fit.W > 0 ? fit.W : outerNow.width();
+    const int width = fit.W > 0 ? fit.W : window->frameGeometry().width();
     const int grip = std::clamp(width, 1, GripWidth);
     // 64-bit: a stored 2147483647 plus a width must not wrap.
     if (place.X >= 0)
@@ -116,7 +116,7 @@ void CapturePlace(const QWidget *window, TWinPlace &place)
 
 void ApplyPos(QWidget *window, const TWinPlace &place)
 {
-    const Fitted fit = FitToScreen(window, {place.X, place.Y, -1, -1, false}, window->frameGeometry().size());
+    const Fitted fit = FitToScreen(window, {place.X, place.Y, -1, -1, false});
     window->move(fit.X, fit.Y);
 }
 
@@ -126,7 +126,7 @@ void ApplyPlace(QWidget *window, const TWinPlace &place)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
         return;
     }
-    const Fitted fit = FitToScreen(window, place, window->frameGeometry().size());
+    const Fitted fit = FitToScreen(window, place);
     window->move(fit.X, fit.Y);
     if (fit.W <= 0 && fit.H <= 0)
         return;

@@ -563,7 +563,8 @@ def absurd_sizes(case):
         stored = {"Options/SplashFlag": "0"}
         for window in ("MainF", "DisplayF"):
             stored.update({window + "/W": value, window + "/H": value})
-        if value == ABSURD[-1]:                   # positions far off as well
+        if value == ABSURD[-1]:                   # positions far off as well, the panel not attached
+            stored["Options/AttachFlag"] = "0"
             for window in ("MainF", "DisplayF", "ControlF"):
                 stored.update({window + "/X": value, window + "/Y": value})
         config = case.config("absurd-" + value)
