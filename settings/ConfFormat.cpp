@@ -3,6 +3,14 @@
 #include <QFile>
 #include <QStringDecoder>
 
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#else
+#include <QFileInfo>
+#endif
+
 namespace {
 
 const char HexDigits[] = "0123456789ABCDEF";
@@ -124,6 +132,7 @@ bool WriteConfDevice(QIODevice &device, const QSettings::SettingsMap &map)
 ConfContents ParseConf(const QByteArray &bytes)
 {
     ConfContents conf;
+    conf.Readable = true;
     bool wellFormed = true;
     QString section;
     // A byte-order mark, as some editors add, is not part of the first line.
@@ -187,9 +196,24 @@ QByteArray FormatConf(const QSettings::SettingsMap &values)
 
 ConfContents ReadConfFile(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+#ifdef Q_OS_UNIX
+    // QFile would wait on a named pipe for a writer that never comes; opened
+    // without blocking, the kind of file is checked on what was opened.
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
         return {};
+    struct stat status {};
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode)
+        || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+#else
+    file.setFileName(path);
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
+        return {};
+#endif
     const QByteArray bytes = file.read(MaxConfBytes + 1);
     if (bytes.size() > MaxConfBytes || file.error() != QFileDevice::NoError)
         return {};

@@ -28,16 +28,22 @@ struct ConfContents {
     // Full keys ("Fluxar - Gaz - 1.0/MainF/X", empty path parts dropped as
     // QSettings does) to QString values. A key given twice keeps its last value.
     QSettings::SettingsMap Values;
+    // The file could be read at all. Only then are its values used, however
+    // damaged; otherwise the store turns to the backup.
+    bool Readable = false;
     // The file is what our writer produces: not empty, not cut short (ends
     // with a line end), valid UTF-8, no binary bytes, every line well formed,
     // within both limits. A file that is not sound still gives the values it
-    // could read.
+    // could read; soundness only tells whether a save reached the disk whole.
     bool Sound = false;
 };
 
 ConfContents ParseConf(const QByteArray &bytes);
 QByteArray FormatConf(const QSettings::SettingsMap &values);
-// A missing, unreadable or oversized file gives no values and is not sound.
+// Only a regular file (a link to one included) is read; opening never blocks,
+// so a named pipe or a device at the path cannot hang the start. A missing
+// file, another kind of file, one that cannot be opened or read, or one over
+// MaxConfBytes is not readable: no values, neither readable nor sound.
 ConfContents ReadConfFile(const QString &path);
 
 // The format registered with QSettings (once, on first use).

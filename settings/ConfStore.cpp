@@ -1,9 +1,11 @@
 #include "ConfFormat.h"
 #include "SettingsMedium.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <filesystem>
@@ -26,6 +28,42 @@ bool ReplaceFile(const QString &from, const QString &to)
     std::error_code error;
     std::filesystem::rename(NativePath(from), NativePath(to), error);
     return !error;
+}
+
+// Anything at the path, a dangling link included.
+bool Exists(const QString &path)
+{
+    std::error_code error;
+    return std::filesystem::symlink_status(NativePath(path), error).type() != std::filesystem::file_type::not_found
+        && !error;
+}
+
+// A rename cannot put a folder over a file or a file over a folder: the
+// earlier unread file (or empty folder) goes first.
+void RemoveEarlierUnread(const QString &unreadPath)
+{
+    std::error_code error;
+    std::filesystem::remove(NativePath(unreadPath), error);
+}
+
+// A save killed half-way leaves its fresh file ("Fluxar.conf.Ab3dEf") and
+// QSettings' lock ("...Ab3dEf.lock") or own temporary ("...Ab3dEf.Gh5jKl")
+// behind. Files of that naming older than a minute belong to no save still
+// running, and go. Our kept files never match: ".bak" is too short and
+// ".unread" is excluded by name.
+void RemoveStaleTemporaries(const QFileInfo &settings)
+{
+    static const QRegularExpression naming(QStringLiteral("^\\.[A-Za-z0-9]{6}(\\.lock|\\.[A-Za-z0-9]{6})?$"));
+    const QString unread = UnreadPathOf(settings.fileName());
+    const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
+    QDir folder = settings.absoluteDir();
+    const QFileInfoList candidates = folder.entryInfoList({settings.fileName() + QLatin1String(".*")},
+                                                          QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    for (const QFileInfo &file : candidates) {
+        if (file.fileName() != unread && naming.match(file.fileName().mid(settings.fileName().size())).hasMatch()
+            && file.lastModified() < before)
+            folder.remove(file.fileName());
+    }
 }
 
 // The group's values, keyed "MainF/X".
@@ -87,15 +125,12 @@ QSettings::SettingsMap WithOurValues(const QSettings::SettingsMap &earlier, cons
 
 QString BackupPathOf(const QString &path) { return path + QLatin1String(".bak"); }
 
+QString UnreadPathOf(const QString &path) { return path + QLatin1String(".unread"); }
+
 QSettings::SettingsMap LoadConfGroup(const QString &path, const QString &group)
 {
-    ConfContents conf = ReadConfFile(path);
-    if (!conf.Sound) {
-        ConfContents backup = ReadConfFile(BackupPathOf(path));
-        if (backup.Sound)
-            conf = std::move(backup);
-    }
-    return GroupOf(conf.Values, group);
+    const ConfContents conf = ReadConfFile(path);
+    return GroupOf(conf.Readable ? conf.Values : ReadConfFile(BackupPathOf(path)).Values, group);
 }
 
 SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList<StoredValue> &values)
@@ -110,12 +145,11 @@ SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList
         return {SaveOutcome::KeyNotCreated, firstSubKey};
     fresh.close();
 
-    // Start from the last good contents, so that other groups survive.
+    // Start from the contents loading would use, so that other groups survive.
     const QString backupPath = BackupPathOf(path);
     const ConfContents current = ReadConfFile(path);
-    const ConfContents backup = current.Sound ? ConfContents() : ReadConfFile(backupPath);
     const QSettings::SettingsMap wanted =
-        WithOurValues(backup.Sound ? backup.Values : current.Values, group, values);
+        WithOurValues(current.Readable ? current.Values : ReadConfFile(backupPath).Values, group, values);
 
     {
         QSettings settings(fresh.fileName(), ConfFormat());
@@ -128,15 +162,22 @@ SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList
     if (!difference.isEmpty())
         return {SaveOutcome::DataNotSet, difference};
 
-    // The replaced file becomes the backup; a damaged one is dropped and the
-    // older backup kept. Between the two renames the file is missing for a
-    // moment, and loading would then take the backup.
-    if (current.Sound && !ReplaceFile(path, backupPath))
+    // The replaced file becomes the backup. Whatever stood at the path without
+    // being readable was not used, and the user may still want it: it goes to
+    // "<file>.unread" (the latest only) and the older backup stays. Between
+    // the two renames the file is missing for a moment, and loading would then
+    // take the backup.
+    const QString asidePath = current.Readable ? backupPath : UnreadPathOf(path);
+    const bool present = Exists(path);
+    if (present && !current.Readable)
+        RemoveEarlierUnread(asidePath);
+    if (present && !ReplaceFile(path, asidePath))
         return {SaveOutcome::DataNotSet, firstName};
     if (!ReplaceFile(fresh.fileName(), path)) {
-        if (current.Sound)
-            ReplaceFile(backupPath, path);
+        if (present)
+            ReplaceFile(asidePath, path);
         return {SaveOutcome::DataNotSet, firstName};
     }
+    RemoveStaleTemporaries(info);
     return {};
 }

@@ -7,8 +7,15 @@
 // to it; that file is read back from the disk and compared with what was
 // meant to be written before it takes the old file's place. This check is
 // not optional: Qt 6.4 was seen to report success on a full disk while
-// leaving the file empty or cut short. Loading falls back to the backup when
-// the file is missing, empty, cut short or not in our format.
+// leaving the file empty or cut short.
+//
+// Loading falls back to the backup only when the file is missing or cannot be
+// read at all (see ReadConfFile); a file that can be read is used value by
+// value, however damaged, since it may be the user's own edit. A file that
+// was not used is never destroyed: the next save moves it to
+// "<file>.unread", replacing an earlier one. The same save removes the
+// temporary files of its own naming, older than a minute, that killed saves
+// left behind.
 //
 // The file is read with ParseConf directly rather than through QSettings:
 // QSettings keeps the files it has opened in a per-process cache and does not
@@ -40,6 +47,7 @@ QSettings::SettingsMap LoadConfGroup(const QString &path, const QString &group);
 // values we do not know) is kept.
 SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList<StoredValue> &values);
 QString BackupPathOf(const QString &path);
+QString UnreadPathOf(const QString &path);
 
 #ifdef Q_OS_WIN
 // HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<group>.

@@ -5,6 +5,7 @@
 #include "SettingValues.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QMessageBox>
 #include <QStandardPaths>
 
@@ -154,8 +155,12 @@ QString DefaultSettingsFile()
 #ifdef Q_OS_WIN
     return QString();
 #else
-    return QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)
-        + QLatin1String("/P.Quenor/Fluxar.conf");
+    // The XDG rules say a relative XDG_CONFIG_HOME is to be ignored; Qt 6.4
+    // would take it from the current folder.
+    QString folder = QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation);
+    if (QDir::isRelativePath(folder))
+        folder = QDir::homePath() + QLatin1String("/.config");
+    return folder + QLatin1String("/P.Quenor/Fluxar.conf");
 #endif
 }
 

@@ -4,9 +4,10 @@
 // at start-up into plain globals that every window reads and changes
 // directly; SaveSettings writes them all back once at the end.
 //
-// Where: on Linux one file, $XDG_CONFIG_HOME/P.Quenor/Fluxar.conf (by default
-// ~/.config/...), in the group named by TitleText, so builds with different
-// titles keep separate settings in it; on Windows the registry key
+// Where: on Linux one file, $XDG_CONFIG_HOME/P.Quenor/Fluxar.conf (by default,
+// and when that variable is not an absolute path, ~/.config/...), in the
+// group named by TitleText, so builds with different titles keep separate
+// settings in it; on Windows the registry key
 // HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<TitleText>. Below the group,
 // six subkeys: "MainF", "DisplayF", "ControlF" (X, Y, W, H, Maxis), "Infos"
 // (Auteur, Version: written, never read), "Animation" (NbMolecsIndex,
@@ -62,7 +63,7 @@ void WritePlace(QList<StoredValue> &store, const QString &keyName, TWinPlace pla
 // The settings file in use: the one set below, or by default the user's
 // standard one. Empty on Windows when the registry is used.
 QString SettingsFile();
-// The user's standard settings file (honours XDG_CONFIG_HOME).
+// The user's standard settings file (honours an absolute XDG_CONFIG_HOME).
 QString DefaultSettingsFile();
 // Makes the store use this file instead (tests and end-to-end runs); an
 // empty path goes back to the default.

@@ -8,7 +8,8 @@ and the settings file it leaves on disk, and stops everything it started.
 
     fluxar_e2e.py FLUXAR CASE [ARTIFACT_DIR]
 
-CASE is one of: first_run, round_trip, odd_values, killed_run. On a failure
+CASE is one of: first_run, round_trip, odd_values, killed_run, absurd_sizes,
+hand_edited_file. On a failure
 the visible windows are listed, a screenshot of the screen goes to
 ARTIFACT_DIR (when given) and the program's own output is printed.
 
@@ -19,6 +20,7 @@ import os
 import re
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import tempfile
@@ -30,6 +32,7 @@ PROGRAM_WINDOW = "Fluxar"
 PANEL_WINDOW = "Contr"          # " Contrôle"; the ASCII part keeps the match encoding-proof
 SPLASH_WINDOW = "^SplashF$"
 SPLASH_SECONDS = 7
+SCREEN_W, SCREEN_H = 1024, 768   # the Xvfb screen, with no panel on it
 
 
 class Failure(Exception):
@@ -143,7 +146,7 @@ class Desktop:
     def __enter__(self):
         read_end, write_end = os.pipe()
         self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL,
             stderr=open(os.path.join(self.work, "xvfb.log"), "wb"))
         os.close(write_end)
@@ -242,6 +245,12 @@ class Desktop:
         self.run("xdotool", "mousemove", "--window", window, str(x), str(y))
         self.run("xdotool", "click", "1")
 
+    def geometry(self, window):
+        """(x, y, width, height) of the window's client area on the screen."""
+        out = self.run("xdotool", "getwindowgeometry", "--shell", window).stdout
+        fields = dict(line.split("=", 1) for line in out.split())
+        return tuple(int(fields[k]) for k in ("X", "Y", "WIDTH", "HEIGHT"))
+
     def screenshot(self, path):
         self.run("import", "-display", self.display, "-window", "root", path, check_rc=False)
 
@@ -304,6 +313,14 @@ class Fluxar:
         check(rc == 0, "fluxar ended with status %d" % rc)
         check(not re.search(r"Sanitizer|runtime error:", self.output()), "a sanitizer spoke")
         return rc
+
+    def rss_mib(self):
+        """The program's resident memory now, in MiB."""
+        with open("/proc/%d/status" % self.process.pid) as f:
+            for line in f:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1]) / 1024
+        raise Failure("no VmRSS for fluxar")
 
     def kill(self):
         if self.process and self.process.poll() is None:
@@ -510,7 +527,112 @@ def killed_run(case):
             program_values(title, read_conf(run.settings)), "settings after the run that followed the kill")
 
 
-CASES = {f.__name__: f for f in (first_run, round_trip, odd_values, killed_run)}
+def peak_rss_with_animation(case, config):
+    """Starts the program, opens the animation and closes it, quits; gives
+    the largest resident size seen and the geometries of the two windows."""
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    main = run.main_window()
+    time.sleep(1)
+    rss = run.rss_mib()
+    main_geometry = case.desktop.geometry(main)
+    animation, _ = run.open_animation(main)
+    time.sleep(2)                                 # some frames drawn
+    rss = max(rss, run.rss_mib())
+    animation_geometry = case.desktop.geometry(animation)
+    main = run.close_animation(animation)
+    run.quit_by_menu(main)
+    return rss, main_geometry, animation_geometry, run
+
+
+# A window's placement holds absurd sizes (a hand edit, a damaged file): the
+# windows open no larger than the screen with their title bar on it, the
+# memory stays that of an ordinary run, and the sizes saved back fit.
+ABSURD = ["20000", "2147483647"]
+
+
+def absurd_sizes(case):
+    title, learned = learn(case)
+    config = case.config("ordinary")
+    write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {"Options/SplashFlag": "0"}))
+    ordinary, _, _, _ = peak_rss_with_animation(case, config)
+    # A 20000 x 20000 window alone is a 1.6 GB image; sanitizer builds keep
+    # freed blocks for a while, hence the broad margin.
+    limit = ordinary + 400
+    for value in ABSURD:
+        stored = {"Options/SplashFlag": "0"}
+        for window in ("MainF", "DisplayF"):
+            stored.update({window + "/W": value, window + "/H": value})
+        if value == ABSURD[-1]:                   # positions far off as well, the panel not attached
+            stored["Options/AttachFlag"] = "0"
+            for window in ("MainF", "DisplayF", "ControlF"):
+                stored.update({window + "/X": value, window + "/Y": value})
+        config = case.config("absurd-" + value)
+        write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, stored))
+        rss, main_geometry, animation_geometry, run = peak_rss_with_animation(case, config)
+        print("sizes %s: %.0f MiB resident (ordinary run %.0f MiB); menu window %s, animation %s"
+              % (value, rss, ordinary, main_geometry, animation_geometry))
+        check(rss < limit, "%.0f MiB resident with sizes of %s, %.0f MiB in an ordinary run"
+              % (rss, value, ordinary))
+        for name, (_, _, w, h) in (("menu", main_geometry), ("animation", animation_geometry)):
+            check(0 < w <= SCREEN_W and 0 < h <= SCREEN_H, "%s window %dx%d on a %dx%d screen"
+                  % (name, w, h, SCREEN_W, SCREEN_H))
+        # Saved outer bounds: at least 100 x 20 pixels of the title bar on the screen.
+        written = program_values(title, read_conf(run.settings))
+        for window in ("MainF", "DisplayF", "ControlF"):
+            x, y = int(written[window + "/X"]), int(written[window + "/Y"])
+            check(0 <= x <= SCREEN_W - 100 and 0 <= y <= SCREEN_H - 20, "%s saved at (%d, %d)" % (window, x, y))
+        for window in ("MainF", "DisplayF"):
+            w, h = int(written[window + "/W"]), int(written[window + "/H"])
+            check(0 < w <= SCREEN_W and 0 < h <= SCREEN_H, "%s saved as %dx%d" % (window, w, h))
+
+
+def hand_edited_file(case):
+    """A file edited by hand is read value by value even once a backup
+    exists; a named pipe at its place neither hangs the start nor goes."""
+    title, learned = learn(case)
+    config = case.config("edited")
+    settings = os.path.join(config, SETTINGS_RELATIVE)
+    write_conf(settings, with_title(title, {"Options/SplashFlag": "0"}))
+    for _ in range(2):                            # the second run leaves a backup
+        run = Fluxar(case.desktop, case.exe, config).start()
+        case.runs.append(run)
+        run.quit_by_menu(run.main_window())
+    check(os.path.exists(settings + ".bak"), "no backup after two runs")
+
+    # An editor that leaves no line end after the last line, and a line
+    # without "=" among the options.
+    with open(settings, "rb") as f:
+        text = f.read().decode("utf-8")
+    check("NbMolecsIndex=7\n" in text, "the file holds no NbMolecsIndex=7 line")
+    text = text.replace("NbMolecsIndex=7\n", "NbMolecsIndex=3\n")
+    text = text.replace("/Options]\n", "/Options]\nune ligne sans signe\n").rstrip("\n")
+    edited = text.encode("utf-8")
+    with open(settings, "wb") as f:
+        f.write(edited)
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    run.quit_by_menu(run.main_window())
+    written = program_values(title, read_conf(settings))
+    compare({"Animation/NbMolecsIndex": "3", "Options/SplashFlag": "0"}, written, "settings after the edit")
+    with open(settings + ".bak", "rb") as f:
+        check(f.read() == edited, "the edited file is not kept as the backup")
+    check(not os.path.lexists(settings + ".unread"), "a read file was kept as unread")
+
+    # A named pipe where the file was: the backup (the edited file) stands in.
+    os.remove(settings)
+    os.mkfifo(settings)
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    run.quit_by_menu(run.main_window())
+    compare({"Animation/NbMolecsIndex": "3", "Options/SplashFlag": "0"}, program_values(title, read_conf(settings)),
+            "settings after a run with a named pipe in place of the file")
+    check(stat.S_ISFIFO(os.lstat(settings + ".unread").st_mode), "the named pipe was not kept as unread")
+    with open(settings + ".bak", "rb") as f:
+        check(f.read() == edited, "the backup changed although the pipe was not read")
+
+
+CASES = {f.__name__: f for f in (first_run, round_trip, odd_values, killed_run, absurd_sizes, hand_edited_file)}
 
 
 class Case:

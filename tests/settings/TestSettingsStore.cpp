@@ -2,11 +2,14 @@
 #include "SettingsFixtures.h"
 #include "TestRegistry.h"
 
+#include <QDateTime>
 #include <QProcess>
 #include <QRandomGenerator>
 #include <QTest>
 
 #include <memory>
+
+#include <sys/stat.h>
 
 class TestSettingsStore : public QObject {
     Q_OBJECT
@@ -20,8 +23,9 @@ private slots:
     void maximisedWindowIsStoredWithoutBounds();
     void otherTitlesAndUnknownValuesAreKept();
     void previousFileBecomesTheBackup();
-    void loadFallsBackToTheBackup_data();
-    void loadFallsBackToTheBackup();
+    void loaderOverFiles_data();
+    void loaderOverFiles();
+    void staleTemporariesGo();
     void garbageLoadsValueByValue_data();
     void garbageLoadsValueByValue();
     void defaultFileFollowsXdgConfigHome_data();
@@ -117,33 +121,114 @@ void TestSettingsStore::previousFileBecomesTheBackup()
              QStringList({QStringLiteral("Fluxar.conf"), QStringLiteral("Fluxar.conf.bak")}));
 }
 
-void TestSettingsStore::loadFallsBackToTheBackup_data()
+void TestSettingsStore::loaderOverFiles_data()
 {
-    QTest::addColumn<bool>("present");
+    // What stands at the settings path, beside a backup holding 12 and 20
+    // and an earlier unread file. Only what cannot be read at all lets the
+    // backup in; the next save keeps what it replaces as the backup when it
+    // was read, as "Fluxar.conf.unread" when it was not.
+    QTest::addColumn<QString>("kind");
     QTest::addColumn<QByteArray>("bytes");
-    const QByteArray good = AnimationFile("NbMolecsIndex=3\nPCPiston=55\n");
-    QTest::newRow("missing") << false << QByteArray();
-    QTest::newRow("empty") << true << QByteArray();
-    QTest::newRow("cut short") << true << good.left(good.size() - 4);
-    QTest::newRow("binary") << true << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10);
+    QTest::addColumn<int>("nb");
+    QTest::addColumn<int>("piston");
+    QTest::addColumn<QString>("keptAs");  // "", "bak" or "unread"
+    const QByteArray edited = AnimationFile("NbMolecsIndex=3\nPCPiston=55");
+    QTest::newRow("missing") << "none" << QByteArray() << 12 << 20 << "";
+    QTest::newRow("empty") << "file" << QByteArray() << 7 << 100 << "bak";
+    QTest::newRow("no line end after the last line") << "file" << edited << 3 << 55 << "bak";
+    QTest::newRow("line without =") << "file" << AnimationFile("NbMolecsIndex=3\nnonsense\nPCPiston=55\n") << 3
+                                    << 55 << "bak";
+    QTest::newRow("binary") << "file" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << 7 << 100 << "bak";
+    QTest::newRow("over the size limit") << "file" << AnimationFile("NbMolecsIndex=3\n" + QByteArray(MaxConfBytes, ';'))
+                                         << 12 << 20 << "unread";
+    QTest::newRow("link to a file") << "link" << edited << 3 << 55 << "bak";
+    QTest::newRow("dangling link") << "dangling" << QByteArray() << 12 << 20 << "unread";
+    QTest::newRow("named pipe") << "fifo" << QByteArray() << 12 << 20 << "unread";
+    QTest::newRow("link to a named pipe") << "link to fifo" << QByteArray() << 12 << 20 << "unread";
+    QTest::newRow("folder") << "folder" << QByteArray() << 12 << 20 << "unread";
 }
 
-void TestSettingsStore::loadFallsBackToTheBackup()
+void TestSettingsStore::loaderOverFiles()
 {
-    QFETCH(bool, present);
+    QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
-    QVERIFY(QDir().mkpath(QFileInfo(Store->File).path()));
-    QVERIFY(WriteBytes(Store->Backup(), AnimationFile("NbMolecsIndex=12\nPCPiston=20\n")));
-    if (present)
+    QFETCH(QString, keptAs);
+    const QString folder = QFileInfo(Store->File).path();
+    const QString unread = Store->File + QStringLiteral(".unread");
+    const QString target = Store->Dir.filePath(QStringLiteral("ailleurs"));
+    const QByteArray backup = AnimationFile("NbMolecsIndex=12\nPCPiston=20\n");
+    QVERIFY(QDir().mkpath(folder));
+    QVERIFY(WriteBytes(Store->Backup(), backup));
+    QVERIFY(WriteBytes(unread, "ancien\n"));
+    const QByteArray file = QFile::encodeName(Store->File), targetName = QFile::encodeName(target);
+    if (kind == QLatin1String("file"))
         QVERIFY(WriteBytes(Store->File, bytes));
+    else if (kind == QLatin1String("link"))
+        QVERIFY(WriteBytes(target, bytes) && QFile::link(target, Store->File));
+    else if (kind == QLatin1String("dangling"))
+        QVERIFY(QFile::link(target, Store->File));
+    else if (kind == QLatin1String("fifo"))
+        QCOMPARE(mkfifo(file.constData(), 0600), 0);
+    else if (kind == QLatin1String("link to fifo"))
+        QVERIFY(mkfifo(targetName.constData(), 0600) == 0 && QFile::link(target, Store->File));
+    else if (kind == QLatin1String("folder"))
+        QVERIFY(QDir().mkpath(Store->File + QStringLiteral("/dedans")));
+    struct stat before {};
+    const bool present = lstat(file.constData(), &before) == 0;
+
+    SetUnusualSettings();
     LoadSettings();
-    QCOMPARE(NbMolecsIndex, 12);
-    QCOMPARE(PCPiston, 20);
+    QTEST(int(NbMolecsIndex), "nb");
+    QTEST(int(PCPiston), "piston");
     QCOMPARE(SizeMolecsIndex, 8);
 
-    // The next save starts from the backup, not from the damaged file.
     QVERIFY(SaveSettings());
-    QCOMPARE(DumpInChildProcess(Store->File).value(3), QStringLiteral("NbMolecsIndex=12"));
+    QVERIFY(Store->Messages.isEmpty());
+    const QStringList saved = DumpInChildProcess(Store->File);
+    QCOMPARE(saved.value(3), QStringLiteral("NbMolecsIndex=%1").arg(NbMolecsIndex));
+    QCOMPARE(saved.value(6), QStringLiteral("PCPiston=%1").arg(PCPiston));
+
+    // Whatever stood there is kept as it was, under the name of its fate;
+    // the other file stays untouched.
+    const bool toBackup = keptAs == QLatin1String("bak");
+    const QString kept = toBackup ? Store->Backup() : unread;
+    if (present) {
+        struct stat after {};
+        QCOMPARE(lstat(QFile::encodeName(kept).constData(), &after), 0);
+        QCOMPARE(after.st_ino, before.st_ino);
+        QCOMPARE(after.st_mode & S_IFMT, before.st_mode & S_IFMT);
+        if (kind == QLatin1String("file") || kind == QLatin1String("link"))
+            QCOMPARE(FileBytes(kept), bytes);
+    }
+    if (!present || toBackup)
+        QCOMPARE(FileBytes(unread), QByteArray("ancien\n"));
+    if (!toBackup)
+        QCOMPARE(FileBytes(Store->Backup()), backup);
+}
+
+void TestSettingsStore::staleTemporariesGo()
+{
+    // Names as a killed save leaves them, and others that must stay.
+    const QString folder = QFileInfo(Store->File).path();
+    QVERIFY(QDir().mkpath(folder));
+    const QStringList stale = {QStringLiteral("Fluxar.conf.aB3dEf"), QStringLiteral("Fluxar.conf.aB3dEf.lock"),
+                               QStringLiteral("Fluxar.conf.aB3dEf.Gh5jKl")};
+    const QStringList kept = {QStringLiteral("Fluxar.conf.unread"), QStringLiteral("Fluxar.conf.abcdefg"),
+                              QStringLiteral("Fluxar.conf.ab-def"), QStringLiteral("Fluxar.conf.aB3dEf.lck"),
+                              QStringLiteral("Autre.conf.aB3dEf"), QStringLiteral("notes.txt")};
+    const QDateTime old = QDateTime::currentDateTime().addSecs(-61);
+    for (const QString &name : stale + kept) {
+        QFile file(folder + QLatin1Char('/') + name);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
+    }
+    // A save running beside this one: too young to go.
+    QVERIFY(WriteBytes(folder + QStringLiteral("/Fluxar.conf.xY7zW9.lock"), "1\n"));
+
+    QVERIFY(SaveSettings());
+    QStringList expected = kept + QStringList{QStringLiteral("Fluxar.conf"), QStringLiteral("Fluxar.conf.xY7zW9.lock")};
+    expected.sort();
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
 }
 
 void TestSettingsStore::garbageLoadsValueByValue_data()
@@ -201,11 +286,15 @@ void TestSettingsStore::garbageLoadsValueByValue()
 
 void TestSettingsStore::defaultFileFollowsXdgConfigHome_data()
 {
-    QTest::addColumn<QString>("variable");
-    QTest::addColumn<QString>("value");
+    // HOME is /tmp/fluxar-home.
+    QTest::addColumn<QString>("xdgConfigHome");
     QTest::addColumn<QString>("file");
-    QTest::newRow("XDG_CONFIG_HOME") << "XDG_CONFIG_HOME" << "/tmp/fluxar-xdg" << "/tmp/fluxar-xdg/P.Quenor/Fluxar.conf";
-    QTest::newRow("home only") << "HOME" << "/tmp/fluxar-home" << "/tmp/fluxar-home/.config/P.Quenor/Fluxar.conf";
+    const QString home = QStringLiteral("/tmp/fluxar-home/.config/P.Quenor/Fluxar.conf");
+    QTest::newRow("absolute") << "/tmp/fluxar-xdg" << "/tmp/fluxar-xdg/P.Quenor/Fluxar.conf";
+    QTest::newRow("unset") << "(unset)" << home;
+    QTest::newRow("empty") << "" << home;
+    QTest::newRow("relative") << "config" << home;
+    QTest::newRow("relative with dot") << "./config" << home;
 }
 
 void TestSettingsStore::defaultFileFollowsXdgConfigHome()
@@ -213,11 +302,12 @@ void TestSettingsStore::defaultFileFollowsXdgConfigHome()
 #ifdef Q_OS_WIN
     QSKIP("the registry is the default there");
 #endif
-    QFETCH(QString, variable);
-    QFETCH(QString, value);
+    QFETCH(QString, xdgConfigHome);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.remove(QStringLiteral("XDG_CONFIG_HOME"));
-    environment.insert(variable, value);
+    if (xdgConfigHome != QLatin1String("(unset)"))
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), xdgConfigHome);
+    environment.insert(QStringLiteral("HOME"), QStringLiteral("/tmp/fluxar-home"));
     QProcess child;
     child.setProcessEnvironment(environment);
     child.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--print-default-file")});

@@ -1,12 +1,15 @@
 #include "TestRegistry.h"
 #include "WindowPlace.h"
 
+#include <QGuiApplication>
+#include <QScreen>
 #include <QTest>
 #include <QWidget>
 
 class TestWindowPlace : public QObject {
     Q_OBJECT
 private slots:
+    void initTestCase();
     void applyPlace_data();
     void applyPlace();
     void maximisedPlaceOnlyMaximises();
@@ -18,7 +21,17 @@ private slots:
 namespace {
 const QRect Design(50, 60, 400, 300);
 constexpr int Keep = -1000;
+constexpr int Big = 2147483647;
 } // namespace
+
+void TestWindowPlace::initTestCase()
+{
+    // The figures below are worked out for the offscreen platform's screen.
+    const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+    qInfo("available screen area: %d,%d %dx%d", area.x(), area.y(), area.width(), area.height());
+    QCOMPARE(area, QRect(0, 0, 800, 800));
+    QCOMPARE(QGuiApplication::screens().size(), 1);
+}
 
 void TestWindowPlace::applyPlace_data()
 {
@@ -31,6 +44,18 @@ void TestWindowPlace::applyPlace_data()
     QTest::newRow("negative top kept") << TWinPlace{10, -1, 300, 200, false} << QList<int>{10, Keep, 300, 200};
     QTest::newRow("zero width kept") << TWinPlace{10, 20, 0, 200, false} << QList<int>{10, 20, Keep, 200};
     QTest::newRow("negative height kept") << TWinPlace{10, 20, 300, -1, false} << QList<int>{10, 20, 300, Keep};
+    // On the 800 x 800 screen: never larger than it, and at least 100 x 20
+    // pixels of the title bar on it.
+    QTest::newRow("larger than the screen") << TWinPlace{1, 1, 20000, 20000, false} << QList<int>{1, 1, 800, 800};
+    QTest::newRow("largest numbers") << TWinPlace{Big, Big, Big, Big, false} << QList<int>{700, 780, 800, 800};
+    QTest::newRow("beyond the right and bottom") << TWinPlace{5000, 3000, 300, 200, false}
+                                                 << QList<int>{700, 780, 300, 200};
+    QTest::newRow("partly off screen stays") << TWinPlace{650, 770, 400, 300, false}
+                                             << QList<int>{650, 770, 400, 300};
+    QTest::newRow("narrow window keeps all its title") << TWinPlace{790, 10, 50, 40, false}
+                                                       << QList<int>{750, 10, 50, 40};
+    QTest::newRow("kept left, huge width") << TWinPlace{-5, 9000, 20000, 100, false}
+                                           << QList<int>{Keep, 780, 800, 100};
 }
 
 void TestWindowPlace::applyPlace()
@@ -66,6 +91,9 @@ void TestWindowPlace::applyPosLeavesTheSize()
     ApplyPos(&window, {7, -3, 900, 900, true});
     QCOMPARE(window.frameGeometry(), QRect(QPoint(7, before.y()), before.size()));
     QVERIFY(!(window.windowState() & Qt::WindowMaximized));
+    // Fitted to the 800 x 800 screen like a whole placement.
+    ApplyPos(&window, {Big, Big, 1, 1, false});
+    QCOMPARE(window.frameGeometry(), QRect(QPoint(700, 780), before.size()));
 }
 
 void TestWindowPlace::captureThenApplyGivesTheSameBounds()
