@@ -18,7 +18,8 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(
 
 namespace {
 void CountAllocation(const volatile void *, std::size_t) { ++Allocations; }
-[[maybe_unused]] const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountAllocation, nullptr);
+void IgnoreFree(const volatile void *) {}  // the sanitizer takes no hook pair without one
+[[maybe_unused]] const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
 } // namespace
 #else
 // The executable's malloc comes before the C library's in symbol lookup, so
