@@ -85,6 +85,7 @@ void TestDisplayWindow::showSetsUpOnceAndCloseReleases()
     f.Show();
     QVERIFY(!f.Display->SetupPending());
     QVERIFY(f.Display->Timer()->isActive());
+    QCOMPARE(f.Display->Timer()->interval(), 50);
     QVERIFY(f.Panel->isVisible());
     QVERIFY(ControlShown);
     QVERIFY(!SourceSprites[0][0].isNull());
