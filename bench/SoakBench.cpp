@@ -11,15 +11,18 @@
 //               rss_warm   after the first 1000 ticks
 //               rss_end    after the last tick
 //               rss_max    the highest sample
-//             and outside: molecule-ticks with a centre beyond the box's
-//             inner faces (BoxLeft..BoxRight, BoxTop..PistonY).
-// The run fails (error in the report) when a molecule left the box or when
-// memory grew by more than 1 MiB after the warm-up: a tick allocates
-// nothing, so the resident size must stay flat for the whole lesson.
+//             and outside: molecule-ticks with a centre beyond the range
+//             the model keeps it in (MinX..MaxX, MinY..MaxY: the inner
+//             faces less the radius, so the molecule stays whole in view).
+// The run fails (error in the report, non-zero exit) when a molecule left
+// that range or when memory grew by more than 1 MiB after the warm-up: a
+// tick allocates nothing, so the resident size must stay flat for the
+// whole lesson.
 //
 // It takes minutes, so run it alone:
 //   ./build/bench/fluxar_bench --benchmark_filter=BM_Soak
 
+#include "BenchFailure.h"
 #include "GasState.h"
 #include "Population.h"
 #include "RandomSource.h"
@@ -82,7 +85,7 @@ void SetUpSoak()
 
 int CountOutside()
 {
-    const long double left = BoxLeft, right = BoxRight, top = BoxTop, bottom = PistonY;
+    const long double left = MinX, right = MaxX, top = MinY, bottom = MaxY;
     int outside = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
         const long double x = Molecs[i].X, y = Molecs[i].Y;
@@ -123,9 +126,9 @@ void BM_Soak(benchmark::State &state)
     ReleaseSceneBitmap();
     ReleaseSprites();
     if (outside > 0)
-        state.SkipWithError((std::to_string(outside) + " molecule-ticks outside the box").c_str());
+        FailBenchmark(state, (std::to_string(outside) + " molecule-ticks outside the box").c_str());
     else if (peak - warm > MaxGrowthKiB)
-        state.SkipWithError(("resident memory grew by " + std::to_string(peak - warm) + " KiB").c_str());
+        FailBenchmark(state, ("resident memory grew by " + std::to_string(peak - warm) + " KiB").c_str());
 }
 
 } // namespace
