@@ -23,15 +23,17 @@ struct Goal {
     double MaxRatio;
 };
 
-// The renderer's bands and clipping must cost little over a plain pass;
-// a blit that stops being vector code is several times slower and fails.
+// Full screen, the renderer's bands keep the scene in the cache and beat
+// the plain pass (about 0.7); in a window the fixed costs weigh more (about
+// 1.2). A blit that stops being vector code misses both.
 const Goal Goals[] = {
-    {"BM_DrawScene/500", "BM_DrawSceneBaseline/500", 1.5},
+    {"BM_DrawScene/500", "BM_DrawSceneBaseline/500", 1.0},
     {"BM_DrawSceneWindow/500", "BM_DrawSceneWindowBaseline/500", 1.5},
 };
 
 // Passes every report on to the reporter of the chosen format
-// (--benchmark_format) and keeps the CPU time of each repetition.
+// (--benchmark_format) and keeps the CPU time of each repetition, or the
+// medians when only aggregates are reported.
 class GoalWatch : public benchmark::BenchmarkReporter {
 public:
     std::map<std::string, std::vector<double>> Times;
@@ -40,8 +42,8 @@ public:
     void ReportRuns(const std::vector<Run> &runs) override
     {
         for (const Run &run : runs)
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred)
-                Times[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
+            if (!run.error_occurred && (run.run_type == Run::RT_Iteration || run.aggregate_name == "median"))
+                Times[run.run_name.function_name + "/" + run.run_name.args].push_back(run.GetAdjustedCPUTime());
         FShown->ReportRuns(runs);
     }
     void Finalize() override { FShown->Finalize(); }
@@ -66,8 +68,7 @@ bool GoalsMet(const GoalWatch &watch)
         if (path == watch.Times.end() || base == watch.Times.end())
             continue;
         const double ratio = Median(path->second) / Median(base->second);
-        std::fprintf(stderr, "goal %s / %s: %.3f (at most %.2f; medians of %zu and %zu runs): %s\n", g.Path,
-                     g.Baseline, ratio, g.MaxRatio, path->second.size(), base->second.size(),
+        std::fprintf(stderr, "goal %s / %s: %.3f (at most %.2f): %s\n", g.Path, g.Baseline, ratio, g.MaxRatio,
                      ratio <= g.MaxRatio ? "met" : "MISSED");
         met = met && ratio <= g.MaxRatio;
     }
