@@ -1,13 +1,16 @@
 // Drawing one frame, measured against two baselines of the same run:
 //   BM_DrawScene/500          DrawScene: fills and clipped OR/AND blits
-//   BM_DrawSceneBaseline/500  the same frame with the plainest loops: fills,
-//                             then per pixel OR and AND, no clipping
+//   BM_DrawSceneBaseline/500  the same frame in the best plain single pass:
+//                             each pixel filled once, fused OR/AND rows over
+//                             restrict pointers, no clipping, no banding,
+//                             built with the renderer's compiler options
 //   BM_DrawScenePainter/500   the same frame with QPainter composition modes
 // 500 molecules of radius 50 in a full-screen 1910 x 1060 scene, panel
 // hidden; the ...Window variants draw 500 molecules of radius 12 in a
 // 563 x 389 window, where the fixed cost of the fills weighs more.
 //   BM_ScaleSprites/2, /50    rebuilding the scaled sprites at radius 2 and 50
 
+#include "BenchFailure.h"
 #include "BitmapResource.h"
 #include "GasState.h"
 #include "Population.h"
@@ -79,13 +82,30 @@ void DrawSceneCase(benchmark::State &state, int w, int h, int radius)
     Finish(state);
 }
 
-void FillPlain(QRgb *bits, int stride, int left, int top, int right, int bottom, QRgb c)
+// The box's fills with every pixel written once: per row, the left wall,
+// the middle (top wall, gas, piston or floor) and the right wall.
+void FillOnce(QRgb *bits, int stride, int w, int h)
 {
-    for (int y = top; y < bottom; ++y)
-        for (int x = left; x < right; ++x)
-            bits[y * stride + x] = c;
+    constexpr QRgb Silver = 0xffc0c0c0, Grey = 0xff808080, Black = 0xff000000;
+    for (int y = 0; y < h; ++y) {
+        QRgb *row = bits + qsizetype(y) * stride;
+        const QRgb middle = y < BoxTop ? Grey : y < PistonY ? Black : y < PistonY + WallThickness ? Grey : Silver;
+        std::fill(row, row + BoxLeft, Grey);
+        std::fill(row + BoxLeft, row + BoxRight, middle);
+        std::fill(row + BoxRight, row + w, Grey);
+    }
 }
 
+// A molecule's mask (OR) and frame (AND) in one pass over restrict rows.
+void OrAndRow(QRgb *__restrict d, const QRgb *__restrict m, const QRgb *__restrict c, int n)
+{
+    for (int k = 0; k < n; ++k)
+        d[k] = (d[k] | m[k]) & c[k];
+}
+
+// The best plain single pass over the whole scene, built with the
+// renderer's own compiler options: fills once, fused OR/AND rows, no
+// clipping (every molecule is inside the box), no banding.
 void BaselineCase(benchmark::State &state, int w, int h, int radius)
 {
     SetUpScene(int(state.range(0)), w, h, radius);
@@ -93,23 +113,14 @@ void BaselineCase(benchmark::State &state, int w, int h, int radius)
     QRgb *bits = reinterpret_cast<QRgb *>(SceneBitmap.bits());
     const int stride = int(SceneBitmap.bytesPerLine() / 4);
     const int side = 2 * radius;
-    for (auto _ : state) {
-        FillPlain(bits, stride, 0, 0, w, h, 0xffc0c0c0);
-        FillPlain(bits, stride, 0, 0, BoxLeft, h, 0xff808080);
-        FillPlain(bits, stride, BoxRight, 0, w, h, 0xff808080);
-        FillPlain(bits, stride, BoxLeft, 0, BoxRight, BoxTop, 0xff808080);
-        FillPlain(bits, stride, BoxLeft, PistonY, BoxRight, PistonY + WallThickness, 0xff808080);
-        FillPlain(bits, stride, BoxLeft, BoxTop, BoxRight, PistonY, 0xff000000);
+    const auto frame = [&] {
+        FillOnce(bits, stride, w, h);
         for (const Placement &p : placed) {
             const auto *mask = reinterpret_cast<const QRgb *>(ScaledSprites[p.Phase][SpriteMask].constBits());
             const auto *colour = reinterpret_cast<const QRgb *>(
                 ScaledSprites[p.Phase][p.Nitrogen ? SpriteNitrogen : SpriteOxygen].constBits());
             for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x)
-                    bits[(p.Y + y) * stride + p.X + x] |= mask[y * side + x];
-            for (int y = 0; y < side; ++y)
-                for (int x = 0; x < side; ++x)
-                    bits[(p.Y + y) * stride + p.X + x] &= colour[y * side + x];
+                OrAndRow(bits + qsizetype(p.Y + y) * stride + p.X, mask + y * side, colour + y * side, side);
         }
         if (++BlinkCount > 14)
             BlinkCount = 0;
@@ -117,6 +128,22 @@ void BaselineCase(benchmark::State &state, int w, int h, int radius)
             for (int y = 0; y < 25; ++y)
                 for (int x = 0; x < 25; ++x)
                     bits[(h - 26 + y) * stride + w - 26 + x] = ControlBitmap.pixelIndex(x, y) ? 0xffffffff : 0xff000000;
+    };
+    // It must draw the renderer's picture, icon shown or not, or the ratio
+    // compares different work.
+    for (const int blink : {0, 7}) {
+        BlinkCount = blink;
+        frame();
+        const QImage mine = SceneBitmap.copy();
+        BlinkCount = blink;
+        DrawScene(nullptr);
+        if (SceneBitmap != mine) {
+            FailBenchmark(state, "the baseline draws another picture than DrawScene");
+            return;
+        }
+    }
+    for (auto _ : state) {
+        frame();
         benchmark::DoNotOptimize(bits);
         benchmark::ClobberMemory();
     }

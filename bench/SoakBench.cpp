@@ -11,15 +11,19 @@
 //               rss_warm   after the first 1000 ticks
 //               rss_end    after the last tick
 //               rss_max    the highest sample
-//             and outside: molecule-ticks with a centre beyond the box's
-//             inner faces (BoxLeft..BoxRight, BoxTop..PistonY).
-// The run fails (error in the report) when a molecule left the box or when
-// memory grew by more than 1 MiB after the warm-up: a tick allocates
-// nothing, so the resident size must stay flat for the whole lesson.
+//             and outside: molecule-ticks with a centre beyond the range
+//             the model keeps it in (MinX..MaxX, MinY..MaxY: the inner
+//             faces less the radius, so the molecule stays whole in view;
+//             see Escaped for the squeezed box).
+// The run fails (error in the report, non-zero exit) when a molecule left
+// that range or when memory grew by more than 1 MiB after the warm-up: a
+// tick allocates nothing, so the resident size must stay flat for the
+// whole lesson.
 //
 // It takes minutes, so run it alone:
 //   ./build/bench/fluxar_bench --benchmark_filter=BM_Soak
 
+#include "BenchFailure.h"
 #include "GasState.h"
 #include "Population.h"
 #include "RandomSource.h"
@@ -30,6 +34,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <iterator>
@@ -80,13 +85,23 @@ void SetUpSoak()
     ControlShown = false;
 }
 
+// A centre outside MinX..MaxX or MinY..MaxY has escaped, except on an axis
+// narrower than the molecule's step (the piston squeezed hard): there the
+// model's reflection steps back from where the molecule stood, past the
+// other bound, and the centre need only stay within the box's inner faces.
+bool Escaped(long double c, long double v, int lo, int hi, int faceLo, int faceHi)
+{
+    if (hi - lo < std::fabs(v))
+        return c < faceLo || c > faceHi;
+    return c < lo || c > hi;
+}
+
 int CountOutside()
 {
-    const long double left = BoxLeft, right = BoxRight, top = BoxTop, bottom = PistonY;
     int outside = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
-        const long double x = Molecs[i].X, y = Molecs[i].Y;
-        outside += x < left || x > right || y < top || y > bottom;
+        const TMolec &m = Molecs[i];
+        outside += Escaped(m.X, m.VX, MinX, MaxX, BoxLeft, BoxRight) || Escaped(m.Y, m.VY, MinY, MaxY, BoxTop, PistonY);
     }
     return outside;
 }
@@ -123,9 +138,9 @@ void BM_Soak(benchmark::State &state)
     ReleaseSceneBitmap();
     ReleaseSprites();
     if (outside > 0)
-        state.SkipWithError((std::to_string(outside) + " molecule-ticks outside the box").c_str());
+        FailBenchmark(state, (std::to_string(outside) + " molecule-ticks outside the box").c_str());
     else if (peak - warm > MaxGrowthKiB)
-        state.SkipWithError(("resident memory grew by " + std::to_string(peak - warm) + " KiB").c_str());
+        FailBenchmark(state, ("resident memory grew by " + std::to_string(peak - warm) + " KiB").c_str());
 }
 
 } // namespace

@@ -40,6 +40,7 @@ void BM_StepMolecs(benchmark::State &state)
     SetUpGas(int(state.range(0)));
     for (auto _ : state) {
         StepMolecs();
+        benchmark::DoNotOptimize(Molecs);
         benchmark::ClobberMemory();
     }
     state.SetItemsProcessed(state.iterations() * state.range(0));
@@ -83,6 +84,7 @@ void BM_PlainDoubleStep(benchmark::State &state)
             m.X += m.VX;
             m.Y += m.VY;
         }
+        benchmark::DoNotOptimize(molecs.data());
         benchmark::DoNotOptimize(impacts);
         benchmark::ClobberMemory();
     }
@@ -94,5 +96,3 @@ void BM_PlainDoubleStep(benchmark::State &state)
 BENCHMARK(BM_StepMolecs)->Arg(500);
 BENCHMARK(BM_PlainDoubleStep)->Arg(500);
 BENCHMARK(BM_TimeJump)->Arg(500)->Unit(benchmark::kMillisecond);
-
-BENCHMARK_MAIN();

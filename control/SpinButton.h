@@ -23,6 +23,7 @@ public:
     Half Pressed() const { return FPressed; }
     // One tick of the repeat timer, as if it had fired.
     void RepeatTick();
+    const QTimer &RepeatTimer() const { return FRepeat; }
 
 signals:
     void UpClick();

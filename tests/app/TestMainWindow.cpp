@@ -6,10 +6,12 @@
 #include "GasState.h"
 #include "MainU.h"
 #include "OptionU.h"
+#include "RandomSource.h"
 #include "SceneRenderer.h"
 #include "SettingsStore.h"
 #include "SplashU.h"
 #include "SupLabU.h"
+#include "TestSeed.h"
 #include "ui_MainF.h"
 
 #include <QSignalSpy>
@@ -41,6 +43,7 @@ struct Program {
         Control.reset(new TControlF);
         ControlF = Control.get();
         Display.reset(new TDisplayF);
+        RandSeed(TestSeed());  // after the window, which seeds from the clock
         DisplayF = Display.get();
         Options.reset(new TOptionF);
         OptionF = Options.get();

@@ -49,14 +49,14 @@ void TestDisplayWindow::layout()
     QTEST(int(SceneH), "sceneH");
     QCOMPARE(SceneBitmap.size(), QSize(SceneW, SceneH));
     QCOMPARE(f.Display->Display()->geometry(), QRect(4, 4, SceneW, SceneH));
-    QCOMPARE(BoxRight, SceneW - 20);
-    QCOMPARE(PistonY, SceneH - 20);  // piston at 100 %
+    QCOMPARE(BoxRight, 543);
+    QCOMPARE(PistonY, counter ? 369 : 381);  // piston at 100 %
     QFETCH(int, barTop);
     auto *bar = static_cast<QProgressBar *>(f.Display->Progress());
     QCOMPARE(bar->isVisible(), counter);
     if (counter) {
         QCOMPARE(bar->geometry(), QRect(4, barTop, 563, 12));
-        QCOMPARE(bar->maximum(), NbMolecs / 2);
+        QCOMPARE(bar->maximum(), 25);  // half of the 50 molecules
     }
     QCOMPARE(NbMolecs, 50);
     QCOMPARE(MolecRadius, 12);
@@ -85,6 +85,7 @@ void TestDisplayWindow::showSetsUpOnceAndCloseReleases()
     f.Show();
     QVERIFY(!f.Display->SetupPending());
     QVERIFY(f.Display->Timer()->isActive());
+    QCOMPARE(f.Display->Timer()->interval(), 50);
     QVERIFY(f.Panel->isVisible());
     QVERIFY(ControlShown);
     QVERIFY(!SourceSprites[0][0].isNull());
@@ -127,13 +128,16 @@ void TestDisplayWindow::leftPress_data()
     QTest::addColumn<int>("x");
     QTest::addColumn<int>("y");
     QTest::addColumn<int>("pc");
-    QTest::newRow("top edge clamps to 5") << 100 << 0 << 5;
-    QTest::newRow("last row") << 100 << 388 << 99;
-    QTest::newRow("half way") << 100 << 194 << 49;
-    QTest::newRow("above the area") << 100 << -40 << 5;
-    QTest::newRow("below the area") << 100 << 900 << 100;
-    QTest::newRow("left of the corner") << 563 - 26 << 388 << 99;
-    QTest::newRow("above the corner") << 562 << 389 - 26 << 93;
+    // The piston row is 369 * pc / 100, rounded down, but never above row
+    // 44 (a molecule of radius 12 and the 20-pixel top wall).
+    QTest::addColumn<int>("pistonY");
+    QTest::newRow("top edge clamps to 5") << 100 << 0 << 5 << 44;
+    QTest::newRow("last row") << 100 << 388 << 99 << 365;
+    QTest::newRow("half way") << 100 << 194 << 49 << 180;
+    QTest::newRow("above the area") << 100 << -40 << 5 << 44;
+    QTest::newRow("below the area") << 100 << 900 << 100 << 369;
+    QTest::newRow("left of the corner") << 563 - 26 << 388 << 99 << 365;
+    QTest::newRow("above the corner") << 562 << 389 - 26 << 93 << 343;
 }
 
 void TestDisplayWindow::leftPress()
@@ -145,7 +149,7 @@ void TestDisplayWindow::leftPress()
     PCPiston = 50;
     f.Display->DisplayMouseDown(Qt::LeftButton, x, y);
     QTEST(int(PCPiston), "pc");
-    QCOMPARE(PistonY, std::max(((SceneH - 20) * PCPiston) / 100, 2 * MolecRadius + 20));
+    QTEST(int(PistonY), "pistonY");
     // A drag does the same.
     PCPiston = 50;
     f.Display->DisplayMouseMove(Qt::LeftButton, x, y);
@@ -272,9 +276,11 @@ void TestDisplayWindow::fullScreenRoundTrip()
     QVERIFY(FullScreenFlag);
     QVERIFY(f.Panel->Form().FScreenBout->isChecked());
     const QRect screen = f.Display->screen()->geometry();
+    QCOMPARE(screen, QRect(0, 0, 800, 800));  // the offscreen platform's screen
     QTRY_COMPARE(f.Display->geometry(), screen);
     QVERIFY(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint);
-    QCOMPARE(SceneW, screen.width() - 10);
+    QCOMPARE(SceneW, 790);  // 5-pixel margins
+    QCOMPARE(SceneH, 780);  // and the counter bar below
     QCOMPARE(FullScreenPlace.X, before.x());
     QCOMPARE(FullScreenPlace.W, before.width());
     QVERIFY(f.Display->Timer()->isActive());

@@ -40,8 +40,14 @@ void TestSpinButton::clickRunsOnceOnRelease()
 void TestSpinButton::holdRepeatsAndPausesOffTheHalf()
 {
     // The repeat timer's ticks are driven by hand: timing tests would be flaky.
+    // Its intervals and running state are what the real ticks follow.
+    const QTimer &timer = FSpin->RepeatTimer();
+    QVERIFY(!timer.isActive());
     QTest::mousePress(FSpin.get(), Qt::LeftButton, {}, QPoint(10, 3));
+    QVERIFY(timer.isActive());
+    QCOMPARE(timer.interval(), 400);
     FSpin->RepeatTick();  // 400 ms
+    QCOMPARE(timer.interval(), 100);
     FSpin->RepeatTick();  // 500 ms
     QCOMPARE(FUps, 2);
     // Onto the other half: the repetition pauses.
@@ -56,6 +62,7 @@ void TestSpinButton::holdRepeatsAndPausesOffTheHalf()
     QCOMPARE(FUps, 3);
     QTest::mouseRelease(FSpin.get(), Qt::LeftButton, {}, QPoint(10, 4));
     QCOMPARE(FUps, 4);  // once more on the release
+    QVERIFY(!timer.isActive());
     FSpin->RepeatTick();
     QCOMPARE(FUps, 4);  // and nothing after it
 }

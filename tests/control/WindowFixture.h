@@ -7,7 +7,9 @@
 #include "GasState.h"
 #include "Parameters.h"
 #include "BuiltInTexts.h"
+#include "RandomSource.h"
 #include "SettingsStore.h"
+#include "TestSeed.h"
 #include "ui_ControlF.h"
 
 #include <QTest>
@@ -33,6 +35,7 @@ struct WindowFixture {
         Panel->SetDisplay(Display.get());
         Display->SetControlPanel(Panel.get());
         Display->SetMainWindow(Main.get());
+        RandSeed(TestSeed());  // after the window, which seeds from the clock
     }
     ~WindowFixture()
     {

@@ -50,6 +50,19 @@ int CountNear(const QImage &img, QRgb c)
     return n;
 }
 
+// Whether some pixel is clearly of one hue: nitrogen is blue, oxygen red,
+// however dark the smallest sprites are.
+bool Blue(QRgb p) { return qBlue(p) > qRed(p) + 40; }
+bool Red(QRgb p) { return qRed(p) > qBlue(p) + 40; }
+bool Shows(const QImage &img, bool (*hue)(QRgb))
+{
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x)
+            if (hue(img.pixel(x, y)))
+                return true;
+    return false;
+}
+
 } // namespace
 
 class TestScenePreview : public QObject {
@@ -114,6 +127,20 @@ void TestScenePreview::spriteSheet()
         DrawScene(nullptr);
         rows << SceneBitmap.copy(20, 20, 8 * cell, cell);
         height += cell;
+        // Each cell holds its species alone, on the gas; at the larger radii
+        // the four phases are four different pictures.
+        for (int i = 0; i < 8; ++i) {
+            const QImage c = rows.last().copy(i * cell, 0, cell, cell);
+            const QString where = QStringLiteral("radius %1, cell %2").arg(radius).arg(i);
+            QVERIFY2(Shows(c, Blue) == (i < 4), qPrintable(where));
+            QVERIFY2(Shows(c, Red) == (i >= 4), qPrintable(where));
+            QVERIFY2(c.pixel(0, 0) == BlackPx, qPrintable(where));
+        }
+        if (radius >= 10)
+            for (int i = 0; i < 8; ++i)
+                for (int j = i + 1; j < (i < 4 ? 4 : 8); ++j)
+                    QVERIFY2(rows.last().copy(i * cell, 0, cell, cell) != rows.last().copy(j * cell, 0, cell, cell),
+                             qPrintable(QStringLiteral("radius %1, phases %2 and %3 look alike").arg(radius).arg(i % 4).arg(j % 4)));
     }
     QImage sheet(8 * 104, height, QImage::Format_RGB32);
     sheet.fill(Qt::black);

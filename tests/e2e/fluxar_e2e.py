@@ -72,11 +72,15 @@ def wait_until_or_not(predicate, timeout):
 
 def read_conf(path):
     """{(section, name): value}, in file order."""
+    with open(path, "rb") as f:
+        return parse_conf(f.read())
+
+
+def parse_conf(data):
+    """read_conf of the file's bytes."""
     values = {}
     section = ""
-    with open(path, "rb") as f:
-        text = f.read().decode("utf-8")
-    for line in text.split("\n"):
+    for line in data.decode("utf-8").split("\n"):
         line = line[:-1] if line.endswith("\r") else line
         if not line or line[0] in ";#":
             continue
@@ -233,12 +237,27 @@ class Desktop:
                               % (window, self.focused(),
                                  self.run("xdotool", "getactivewindow", check_rc=False).stdout.strip()))
 
+    def menu_open(self):
+        """True while one of the program's menus shows: a window that the
+        window manager does not frame (override-redirect) and that is not a
+        tooltip. Qt marks a menu as such only the first time it opens."""
+        for window in self.run("xdotool", "search", "--onlyvisible", "--class", "fluxar", check_rc=False).stdout.split():
+            info = self.run("xwininfo", "-id", window, check_rc=False).stdout
+            if "Override Redirect State: yes" not in info:
+                continue
+            types = self.run("xprop", "-id", window, "_NET_WM_WINDOW_TYPE", check_rc=False).stdout
+            if "_NET_WM_WINDOW_TYPE_TOOLTIP" not in types:
+                return True
+        return False
+
     def keys(self, window, *keys):
-        # A pause after each key gives a menu the time to open under load.
+        # Alt and a letter opens a menu: the next key waits until it shows,
+        # however long the program takes under load.
         self.activate(window)
         for key in keys:
             self.run("xdotool", "key", "--clearmodifiers", key)
-            time.sleep(0.6)
+            if re.fullmatch(r"alt\+[a-z]", key):
+                wait_until("the menu of %s" % key, self.menu_open, 20)
 
     def click(self, window, x, y):
         self.activate(window)
@@ -270,6 +289,7 @@ class Fluxar:
         return os.path.join(self.config_home, SETTINGS_RELATIVE)
 
     def start(self):
+        self.started = time.monotonic()
         self.log = open(self.log_path, "wb")
         self.process = subprocess.Popen([self.exe], env=self.desktop.env(XDG_CONFIG_HOME=self.config_home),
                                         stdin=subprocess.DEVNULL, stdout=self.log, stderr=subprocess.STDOUT)
@@ -295,10 +315,12 @@ class Fluxar:
     def open_animation(self, main):
         self.desktop.keys(main, "alt+f", "u")     # "&Fichier", "&Une cloison mobile"
         panel = self.desktop.wait_visible(PANEL_WINDOW)
-        windows = self.desktop.visible(PROGRAM_WINDOW)
-        check(len(windows) == 1, "expected the animation window alone, found %d program windows" % len(windows))
-        check(windows[0] != main, "the menu window is still visible with the animation")
-        return windows[0], panel
+        # The panel may map before the animation window, and the menu window
+        # may not yet be gone.
+        def animation_alone():
+            windows = self.desktop.visible(PROGRAM_WINDOW)
+            return windows if len(windows) == 1 and windows[0] != main else None
+        return wait_until("the animation window alone", animation_alone, 30)[0], panel
 
     def close_animation(self, animation):
         self.close(animation)
@@ -371,11 +393,16 @@ def first_run(case):
     seen = time.monotonic()
     main = run.main_window()
     check(not os.path.exists(run.settings), "the settings file exists before the end of the run")
-    # The splash leaves by itself after 7 s; the margins allow for a slow start.
-    time.sleep(3)
-    check(case.desktop.visible(SPLASH_WINDOW), "the splash closed within 3 s of showing")
+    # The splash leaves by itself 7 s after it shows: not before 7 s from the
+    # program's start, which comes before the show, and not much after it
+    # was seen, which comes after; a busy machine (the sanitizer build) may
+    # hold the close back by a few seconds.
     case.desktop.wait_hidden(SPLASH_WINDOW, SPLASH_SECONDS + 8)
-    check(time.monotonic() - seen > 3, "the splash closed early")
+    closed = time.monotonic()
+    check(closed - run.started >= SPLASH_SECONDS, "the splash closed %.1f s after the start, before %d s"
+          % (closed - run.started, SPLASH_SECONDS))
+    check(closed - seen <= SPLASH_SECONDS + 3, "the splash closed %.1f s after it showed, not %d s"
+          % (closed - seen, SPLASH_SECONDS))
     run.quit_by_menu(main)
     values = read_conf(run.settings)
     title = the_title(values)
@@ -519,12 +546,22 @@ def killed_run(case):
     for name in before:
         check(after[name] == before[name], "%s changed although the run was killed" % name)
 
-    # The next start reads that file as it was.
+    # The next start reads that file as it was before the killed run.
     run = Fluxar(case.desktop, case.exe, config).start()
     case.runs.append(run)
     run.quit_by_menu(run.main_window())
-    compare(program_values(title, read_conf(os.path.join(config, SETTINGS_RELATIVE))),
+    compare(program_values(title, parse_conf(before[SETTINGS_RELATIVE])),
             program_values(title, read_conf(run.settings)), "settings after the run that followed the kill")
+
+    # The same keys with a normal end save the change: the killed run's F3
+    # did reach the program, and only the kill kept it off the disk.
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    animation, _ = run.open_animation(run.main_window())
+    case.desktop.keys(animation, "F3")
+    run.quit_by_menu(run.close_animation(animation))
+    compare({"Options/CounterFlag": "0"}, program_values(title, read_conf(run.settings)),
+            "settings after a run that turned the counter off")
 
 
 def peak_rss_with_animation(case, config):

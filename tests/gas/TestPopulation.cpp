@@ -6,6 +6,7 @@
 #include "TestRegistry.h"
 
 #include <QTest>
+#include <array>
 #include <cmath>
 
 class TestPopulation : public QObject {
@@ -63,13 +64,14 @@ void TestPopulation::addMolecDrawsInOrder()
     QCOMPARE(int(m.Phase), 2);
     QCOMPARE(double(m.X), 132.0);
     QCOMPARE(double(m.Y), 232.0);
-    const Real48 k = 0.5L * 0.6L + 0.4L;
-    QCOMPARE(SpeedFactor.Bytes(), k.Bytes());
-    const Real48 vx = (5 * (0.75L * 2) - 5) * k;
-    QCOMPARE(m.VX.Bytes(), vx.Bytes());
-    const long double v = vx;
-    const Real48 vy = sqrtl(25 - v * v) * (1 * (long double)k);
-    QCOMPARE(m.VY.Bytes(), vy.Bytes());
+    // Worked by hand, as 6-byte reals (exponent + 129, then the 39 fraction
+    // bits from the lowest byte, sign on top): speed factor 0.5 * 0.6 + 0.4
+    // = 0.7; VX = (5 * 0.75 * 2 - 5) * 0.7 = 1.75; VY = +sqrt(25 - 1.75^2)
+    // * 0.7 = 3.27862394915...
+    using Bytes = std::array<std::uint8_t, 6>;
+    QCOMPARE(SpeedFactor.Bytes(), (Bytes{0x80, 0x33, 0x33, 0x33, 0x33, 0x33}));
+    QCOMPARE(m.VX.Bytes(), (Bytes{0x81, 0x00, 0x00, 0x00, 0x00, 0x60}));
+    QCOMPARE(m.VY.Bytes(), (Bytes{0x82, 0x61, 0x8B, 0xF9, 0xD4, 0x51}));
 }
 
 void TestPopulation::addMolecInDegenerateRanges_data()
@@ -162,13 +164,14 @@ void TestPopulation::indexOperations_data()
     QTest::addColumn<int>("which");  // 0 count, 1 size, 2 speed
     QTest::addColumn<int>("index");
     QTest::addColumn<int>("stored");
+    QTest::addColumn<int>("value");  // the count, radius or speed it applies
     QTest::addColumn<QStringList>("steps");
-    QTest::newRow("count below") << 0 << -3 << 0 << QStringList{"select count 0", "stop", "draw", "max 2", "start"};
-    QTest::newRow("count above") << 0 << 99 << 15 << QStringList{"select count 15", "stop", "draw", "max 250", "start"};
-    QTest::newRow("count 100") << 0 << 9 << 9 << QStringList{"select count 9", "stop", "draw", "max 50", "start"};
-    QTest::newRow("size above") << 1 << 16 << 15 << QStringList{"select size 15", "stop", "scale", "draw", "start"};
-    QTest::newRow("speed above") << 2 << 11 << 10 << QStringList{"select speed 10", "stop", "draw", "start"};
-    QTest::newRow("speed below") << 2 << -1 << 0 << QStringList{"select speed 0", "stop", "draw", "start"};
+    QTest::newRow("count below") << 0 << -3 << 0 << 5 << QStringList{"select count 0", "stop", "draw", "max 2", "start"};
+    QTest::newRow("count above") << 0 << 99 << 15 << 500 << QStringList{"select count 15", "stop", "draw", "max 250", "start"};
+    QTest::newRow("count 100") << 0 << 9 << 9 << 100 << QStringList{"select count 9", "stop", "draw", "max 50", "start"};
+    QTest::newRow("size above") << 1 << 16 << 15 << 50 << QStringList{"select size 15", "stop", "scale", "draw", "start"};
+    QTest::newRow("speed above") << 2 << 11 << 10 << 40 << QStringList{"select speed 10", "stop", "draw", "start"};
+    QTest::newRow("speed below") << 2 << -1 << 0 << 1 << QStringList{"select speed 0", "stop", "draw", "start"};
 }
 
 void TestPopulation::indexOperations()
@@ -176,25 +179,26 @@ void TestPopulation::indexOperations()
     QFETCH(int, which);
     QFETCH(int, index);
     QFETCH(int, stored);
+    QFETCH(int, value);
     LayOutBox(563, 389, 12);
     MolecSpeed = 5;
     switch (which) {
     case 0:
         SetNbIndex(index);
         QCOMPARE(NbMolecsIndex, stored);
-        QCOMPARE(NbMolecs, CountTable[stored]);
-        QCOMPARE(ImpactMax, CountTable[stored] / 2);
+        QCOMPARE(NbMolecs, value);
+        QCOMPARE(ImpactMax, FWindow.CounterMax);  // the "max" step of the table
         break;
     case 1:
         SetSizeIndex(index);
         QCOMPARE(SizeMolecsIndex, stored);
-        QCOMPARE(MolecRadius, SizeTable[stored]);
-        QCOMPARE(MinX, 20 + SizeTable[stored]);
+        QCOMPARE(MolecRadius, value);
+        QCOMPARE(MinX, 20 + value);
         break;
     default:
         SetSpeedIndex(index);
         QCOMPARE(SpeedMolecsIndex, stored);
-        QCOMPARE(double(MolecSpeed), double(SpeedTable[stored]));
+        QCOMPARE(double(MolecSpeed), double(value));
     }
     QTEST(FWindow.Log, "steps");
 }

@@ -31,6 +31,7 @@ void TestTimeStep::init()
     ResetGasState();
     FWindow = RecordingWindow();
     SetGasWindow(&FWindow);
+    RandSeed(1234);  // the same molecules whichever tests ran before
     MinX = 30;
     MaxX = 540;
     MinY = 30;

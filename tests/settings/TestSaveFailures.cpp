@@ -1,4 +1,5 @@
 #include "SettingsFixtures.h"
+#include "SkipOutsideCi.h"
 #include "TestRegistry.h"
 
 #include <QTest>
@@ -59,7 +60,7 @@ void TestSaveFailures::readOnlyFolderKeepsTheEarlierFile()
 #else
     Tmpfs disk("size=64k");
     if (!disk.Mounted())
-        QSKIP("mounting a tmpfs needs root");
+        FLUXAR_SKIP_OUTSIDE_CI("mounting a tmpfs needs root");
     StoreFixture store(disk.Path());
     SetUnusualSettings();
     const QStringList earlier = SettingsDump();
@@ -98,7 +99,7 @@ void TestSaveFailures::fullDiskKeepsTheEarlierFile()
     QFETCH(bool, saved);
     Tmpfs disk("size=64k");
     if (!disk.Mounted())
-        QSKIP("mounting a tmpfs needs root");
+        FLUXAR_SKIP_OUTSIDE_CI("mounting a tmpfs needs root");
     StoreFixture store(disk.Path());
     SetUnusualSettings();
     const QStringList earlier = SettingsDump();
