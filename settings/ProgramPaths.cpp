@@ -7,7 +7,6 @@
 #include <QStandardPaths>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #endif
 

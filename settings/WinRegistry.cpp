@@ -2,7 +2,6 @@
 
 #ifdef _WIN32
 
-#define NOMINMAX
 #include <windows.h>
 
 namespace WinRegistry {

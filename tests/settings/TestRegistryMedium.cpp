@@ -8,7 +8,6 @@
 #include <QTest>
 
 #ifdef Q_OS_WIN
-#define NOMINMAX
 #include <windows.h>
 #endif
 
