@@ -70,23 +70,27 @@ build_qtbase() {
     [ -f "$PREFIX/.qtbase-done" ] && return
     local src build=$CACHE/build-qtbase
     src=$(fetch qt6-base)
-    rm -rf "$build" && mkdir -p "$build"
-    say "configuring qtbase for Windows in $build"
-    # Static release build of what Fluxar uses (Core, Gui, Widgets, Test).
-    # No OpenGL or Vulkan: the program paints with QPainter only. No tablet
-    # events: Debian's sources leave out the tablet header the Windows
-    # platform plugin needs for them.
-    (cd "$build" && FLUXAR_QT_PREFIX= "$src/configure" \
-        -prefix "$PREFIX" -xplatform win32-g++ -static -release \
-        -qt-host-path /usr -nomake examples -nomake tests \
-        -opengl no -no-feature-vulkan -no-feature-tabletevent \
-        -no-feature-sql -no-feature-network -no-feature-dbus -no-feature-printsupport \
-        -no-feature-concurrent -no-feature-xml \
-        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-icu \
-        -- -G Ninja \
-        -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
-        -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo) >&2
-    say "building qtbase (long: about 50 minutes on 2 cores)"
+    # Static release build of what Fluxar uses (Core, Gui, Widgets, Test and
+    # the Windows platform and style). No OpenGL or Vulkan: the program
+    # paints with QPainter only. No tablet events: Debian's sources
+    # leave out the tablet header the Windows platform plugin needs for them.
+    local options=(-prefix "$PREFIX" -xplatform win32-g++ -static -release
+        -qt-host-path /usr -nomake examples -nomake tests
+        -opengl no -no-feature-vulkan -no-feature-tabletevent
+        -no-feature-sql -no-feature-network -no-feature-dbus -no-feature-printsupport
+        -no-feature-concurrent -no-feature-xml
+        -qt-zlib -qt-libpng -qt-libjpeg -qt-freetype -qt-harfbuzz -qt-pcre -no-icu)
+    # A build that stopped half-way goes on where it was; new options
+    # configure the same folder again.
+    if [ ! -f "$build/CMakeCache.txt" ] || [ "$(cat "$build/.fluxar-options" 2>/dev/null)" != "${options[*]}" ]; then
+        say "configuring qtbase for Windows in $build"
+        mkdir -p "$build"
+        (cd "$build" && FLUXAR_QT_PREFIX= "$src/configure" "${options[@]}" -- -G Ninja \
+            -DCMAKE_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake" \
+            -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo) >&2
+        printf '%s' "${options[*]}" >"$build/.fluxar-options"
+    fi
+    say "building qtbase (long: about 50 minutes on 2 free cores)"
     cmake --build "$build" --parallel "$JOBS" >&2
     cmake --install "$build" >&2
     touch "$PREFIX/.qtbase-done"
@@ -96,9 +100,13 @@ build_qtcharts() {
     [ -f "$PREFIX/.qtcharts-done" ] && return
     local src build=$CACHE/build-qtcharts
     src=$(fetch qt6-charts)
-    rm -rf "$build" && mkdir -p "$build"
-    say "configuring qtcharts in $build"
-    (cd "$build" && "$PREFIX/bin/qt-configure-module" "$src" -- -G Ninja) >&2
+    if [ ! -f "$build/CMakeCache.txt" ]; then
+        say "configuring qtcharts in $build"
+        mkdir -p "$build"
+        # This folder's toolchain file, wherever the repository is now.
+        (cd "$build" && "$PREFIX/bin/qt-configure-module" "$src" -- -G Ninja \
+            -DQT_CHAINLOAD_TOOLCHAIN_FILE="$here/mingw-toolchain.cmake") >&2
+    fi
     say "building qtcharts"
     cmake --build "$build" --parallel "$JOBS" >&2
     cmake --install "$build" >&2
