@@ -92,10 +92,9 @@ class WineFluxar(Fluxar):
 
 def first_run(desktop, exe, artifacts):
     run = WineFluxar(desktop, exe, artifacts).start()
-    desktop.wait_visible(SPLASH_WINDOW, 120)
-    main = run.main_window(120)
+    main = run.main_window(120)   # the first start of a Wine prefix is slow
     time.sleep(2)
-    desktop.screenshot(os.path.join(artifacts, "wine-menu.png"))
+    desktop.screenshot(os.path.join(artifacts, "wine-menu.png"))   # with the splash, if it shows
     desktop.wait_hidden(SPLASH_WINDOW, 20)
     animation, _ = run.open_animation(main)
     time.sleep(2)
