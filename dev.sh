@@ -5,6 +5,10 @@
 #                   and run the tests again with AddressSanitizer and
 #                   UndefinedBehaviorSanitizer in ./build-asan
 # Both build into ./build with 2 jobs and reuse it on later runs.
+#   ./dev.sh windows       cross-build Fluxar.exe and its installer for
+#                          Windows into ./build-windows (the first run also
+#                          builds a static Qt, about an hour; see windows/)
+#   ./dev.sh windows-test  the same, then the Windows tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -13,9 +17,13 @@ say() { printf '==> %s\n' "$*"; }
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
           libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
 
+# The Windows build and its tests under Wine; not needed by run or test.
+WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev nsis wine wine64)
+
+# install_missing [more packages]: PACKAGES and those.
 install_missing() {
     local missing=() p
-    for p in "${PACKAGES[@]}"; do
+    for p in "${PACKAGES[@]}" "$@"; do
         dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'ok installed' || missing+=("$p")
     done
     if [ ${#missing[@]} -eq 0 ]; then
@@ -62,8 +70,17 @@ test)
         ctest --test-dir build-asan --output-on-failure --timeout 1200
     say "all tests passed"
     ;;
+windows)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    exec windows/build.sh
+    ;;
+windows-test)
+    install_missing "${WINDOWS_PACKAGES[@]}"
+    windows/build.sh
+    exec windows/test.sh
+    ;;
 *)
-    echo "usage: $0 run|test" >&2
+    echo "usage: $0 run|test|windows|windows-test" >&2
     exit 2
     ;;
 esac

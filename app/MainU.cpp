@@ -18,6 +18,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFile>
 #include <QPainter>
 #include <QProcess>
@@ -286,6 +287,19 @@ void TMainF::WinHlpMenuClick() { HelpJump(QStringLiteral("Sommaire")); }
 
 void TMainF::LisezMoiMenuClick()
 {
+#ifdef Q_OS_WIN
+    // Notepad of the Windows folder, given the path as one quoted argument:
+    // unquoted, a folder with a blank ("C:\Program Files") would split it.
+    // Windows paths cannot hold a quote, so the quoting cannot be escaped.
+    const QString notepad = WinDir + QStringLiteral("\\NotePad.exe");
+    if (WinDir.isEmpty() || !QFile::exists(notepad))
+        return;
+    QProcess editor;
+    editor.setProgram(notepad);
+    editor.setNativeArguments(QLatin1Char('"') + QDir::toNativeSeparators(ExeDir + QStringLiteral("/Lisezmoi.txt"))
+                              + QLatin1Char('"'));
+    editor.startDetached();
+#else
     // The desktop's opener stands for the text editor; its folder stands for
     // the system folder. Started directly with the path as one argument:
     // no shell, so no path can change what runs.
@@ -293,6 +307,7 @@ void TMainF::LisezMoiMenuClick()
     if (!QFile::exists(opener))
         return;
     QProcess::startDetached(opener, {ExeDir + QStringLiteral("/Lisezmoi.txt")});
+#endif
 }
 
 void TMainF::WebAuteurMenuClick() { QDesktopServices::openUrl(QUrl(QString::fromLatin1(AuthorWebAddress))); }

@@ -6,6 +6,10 @@
 #include <QDir>
 #include <QStandardPaths>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 QString ExeDir;
 QString WinDir;
 
@@ -46,8 +50,14 @@ void InitPaths()
 {
     ExeDir = FolderOf(QCoreApplication::applicationFilePath());
 #ifdef Q_OS_WIN
-    WinDir = WithoutTrailingSeparator(
-        QDir::fromNativeSeparators(qEnvironmentVariable("SystemRoot", QStringLiteral("C:\\Windows"))));
+    // As the system reports it. Empty when the query fails or the folder is
+    // longer than a Windows path can be: the read-me command then finds no
+    // Notepad and does nothing.
+    wchar_t folder[MAX_PATH + 1];
+    const UINT length = GetWindowsDirectoryW(folder, MAX_PATH + 1);
+    WinDir = length > 0 && length <= MAX_PATH
+        ? WithoutTrailingSeparator(QString::fromWCharArray(folder, int(length)))
+        : QString();
 #else
     WinDir = OpenerFolder(QStandardPaths::findExecutable(QStringLiteral("xdg-open")));
 #endif

@@ -10,7 +10,8 @@
 extern QString ExeDir;
 // Folder of the program that opens the read-me file: on Linux the folder of
 // the desktop opener xdg-open as found on PATH, "/usr/bin" when it is not
-// found; on Windows the Windows folder.
+// found; on Windows the Windows folder ("C:\Windows", native separators),
+// where NotePad.exe lives.
 extern QString WinDir;
 
 // Sets ExeDir and WinDir. Needs the application object.

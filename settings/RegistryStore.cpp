@@ -1,35 +1,46 @@
-// The Windows registry as the settings medium. The registry has no full-disk
-// surprise to guard against, so values are written as they are and only
-// QSettings' own status is checked.
+// The Windows registry as the settings medium, over WinRegistry.
 
 #include "SettingsMedium.h"
 
 #ifdef Q_OS_WIN
 
+#include "WinRegistry.h"
+
 namespace {
-const QString RegistryPath = QStringLiteral("HKEY_CURRENT_USER\\Software\\P.Quenor\\Fluxar");
+
+std::wstring KeyPath(const QString &group)
+{
+    return (QStringLiteral("Software\\P.Quenor\\Fluxar\\") + group).toStdWString();
 }
+
+} // namespace
 
 QSettings::SettingsMap LoadRegistryGroup(const QString &group)
 {
-    QSettings settings(RegistryPath, QSettings::NativeFormat);
-    settings.beginGroup(group);
     QSettings::SettingsMap values;
-    for (const QString &key : settings.allKeys())
-        values.insert(key, settings.value(key));
+    for (const auto &[name, text] : WinRegistry::ReadSubKeyTexts(KeyPath(group))) {
+        values.insert(QString::fromStdWString(name.first) + QLatin1Char('/') + QString::fromStdWString(name.second),
+                      QString::fromStdWString(text));
+    }
     return values;
 }
 
 SaveOutcome SaveRegistryGroup(const QString &group, const QList<StoredValue> &values)
 {
-    QSettings settings(RegistryPath, QSettings::NativeFormat);
-    settings.beginGroup(group);
+    std::vector<WinRegistry::Write> writes;
+    writes.reserve(values.size());
     for (const StoredValue &value : values)
-        settings.setValue(value.SubKey + QLatin1Char('/') + value.Name, value.Text);
-    settings.sync();
-    if (settings.status() != QSettings::NoError)
-        return {SaveOutcome::KeyNotCreated, values.isEmpty() ? group : values.first().SubKey};
-    return {};
+        writes.push_back({value.SubKey.toStdWString(), value.Name.toStdWString(), value.Text.toStdWString()});
+    const WinRegistry::WriteResult result = WinRegistry::WriteTexts(KeyPath(group), writes);
+    switch (result.Result) {
+    case WinRegistry::WriteResult::Written:
+        return {};
+    case WinRegistry::WriteResult::KeyNotCreated:
+        return {SaveOutcome::KeyNotCreated, QString::fromStdWString(result.Name)};
+    case WinRegistry::WriteResult::DataNotSet:
+        return {SaveOutcome::DataNotSet, QString::fromStdWString(result.Name)};
+    }
+    return {SaveOutcome::DataNotSet, QString::fromStdWString(result.Name)};
 }
 
 #endif

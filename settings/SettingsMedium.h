@@ -1,5 +1,6 @@
 #pragma once
-// The two places the settings can live, behind LoadSettings/SaveSettings.
+// The two places the settings can live, behind LoadSettings/SaveSettings:
+// a file, or on Windows the registry.
 //
 // The file (Linux, and wherever SetSettingsFile points) is kept safe: a save
 // replaces it whole or not at all, and the file it replaces stays beside it
@@ -50,7 +51,10 @@ QString BackupPathOf(const QString &path);
 QString UnreadPathOf(const QString &path);
 
 #ifdef Q_OS_WIN
-// HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<group>.
+// HKEY_CURRENT_USER\Software\P.Quenor\Fluxar\<group>, every value a
+// string (REG_SZ). Loading creates the key when it is missing. A save is
+// whole or nothing, as for the file: on a failure the registry keeps the
+// values it held before (see WinRegistry.h).
 QSettings::SettingsMap LoadRegistryGroup(const QString &group);
 SaveOutcome SaveRegistryGroup(const QString &group, const QList<StoredValue> &values);
 #endif

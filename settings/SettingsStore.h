@@ -19,12 +19,13 @@
 // the piston where it applies them. A missing or unreadable value takes its
 // default, silently.
 //
-// A save into the file replaces it whole or not at all (see
-// SettingsMedium.h). A save that fails is reported once, through the
-// reporter below, and the program goes on ending normally: "Erreur de
-// création de la clé MainF" when the folder takes no new file, "Erreur à
-// définition des données pour 'X'" naming the first value that did not
-// reach the disk.
+// A save into the file replaces it whole or not at all, and a save into the
+// registry leaves it as it was when one value fails (see SettingsMedium.h).
+// A save that fails is reported once, through the reporter below, and the
+// program goes on ending normally: "Erreur de création de la clé MainF" when
+// the folder takes no new file (or the registry refuses that subkey),
+// "Erreur à définition des données pour 'X'" naming the first value that did
+// not reach the disk or the registry.
 
 #include "SettingsMedium.h"
 #include "WinPlace.h"

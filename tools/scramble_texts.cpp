@@ -12,6 +12,11 @@
 
 #include <cstdio>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 namespace {
 
 const char *const VersionWording = " Fluxar version 1.0 - décembre 2026";
@@ -60,6 +65,10 @@ int main(int argc, char *argv[])
     }
     const QString version = argc == 3 ? QString::fromLocal8Bit(argv[1]) : QString::fromUtf8(VersionWording);
     const QString title = argc == 3 ? QString::fromLocal8Bit(argv[2]) : QString::fromUtf8(TitleWording);
+#ifdef _WIN32
+    // The file's own line ends on every system, not "\r\n" on Windows.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
     QByteArray versionBytes, titleBytes;
     if (!ToLatin1(version, VersionTextLength, "version line", versionBytes)
         || !ToLatin1(title, TitleTextLength, "title", titleBytes))
