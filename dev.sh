@@ -4,6 +4,8 @@
 #   ./dev.sh test   install what is missing, build, run every test, then build
 #                   and run the tests again with AddressSanitizer and
 #                   UndefinedBehaviorSanitizer in ./build-asan
+#   ./dev.sh package  install what is missing, build, make the Debian package
+#                   ./build/fluxar_<version>_amd64.deb
 # Both build into ./build with 2 jobs and reuse it on later runs.
 #   ./dev.sh windows       cross-build Fluxar.exe and its installer for
 #                          Windows into ./build-windows (the first run also
@@ -15,7 +17,8 @@ cd "$(dirname "$0")"
 say() { printf '==> %s\n' "$*"; }
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
-          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
+          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3
+          dpkg-dev file lintian appstream desktop-file-utils)
 
 # The Windows build and its tests under Wine; not needed by run or test.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev nsis wine wine64)
@@ -70,6 +73,13 @@ test)
         ctest --test-dir build-asan --output-on-failure --timeout 1200
     say "all tests passed"
     ;;
+package)
+    install_missing
+    build build
+    say "making the Debian package"
+    (cd build && cpack --config CPackConfig.cmake)
+    say "made $(ls build/fluxar_*_amd64.deb)"
+    ;;
 windows)
     install_missing "${WINDOWS_PACKAGES[@]}"
     exec windows/build.sh
@@ -80,7 +90,7 @@ windows-test)
     exec windows/test.sh
     ;;
 *)
-    echo "usage: $0 run|test|windows|windows-test" >&2
+    echo "usage: $0 run|test|package|windows|windows-test" >&2
     exit 2
     ;;
 esac

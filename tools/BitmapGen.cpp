@@ -103,7 +103,10 @@ int main(int argc, char *argv[])
         out.Preview("MAINICON-" + std::to_string(size), icons.back(), size < 64 ? 8 : 2);
     }
     out.Ok = Write(out.Dir / "MAINICON.ico", EncodeIcon(icons)) && out.Ok;
-    // The desktop entry's icon, at the size desktops show in their menus.
-    out.Ok = Write(out.Dir / "MAINICON.png", EncodePng(ProgramIcon(256))) && out.Ok;
+    // The desktop's icon, one picture per size of the hicolor theme that
+    // menus, docks and software centres ask for: drawn at each size, not
+    // scaled, so the small ones stay sharp.
+    for (int size : {32, 48, 64, 128, 256})
+        out.Ok = Write(out.Dir / ("MAINICON-" + std::to_string(size) + ".png"), EncodePng(ProgramIcon(size))) && out.Ok;
     return out.Ok ? 0 : 1;
 }

@@ -1,7 +1,7 @@
 # The help and the read-me must sit beside the built program, and an install
-# must put the program, its files, the menu entry and the icon where the
-# desktop finds them. Installs into a scratch DESTDIR: no root needed, nothing
-# touched outside the build folder.
+# must put the program, its files, the menu entry, the icons, the metainfo
+# and the manual page where the desktop finds them. Installs into a scratch
+# DESTDIR: no root needed, nothing touched outside the build folder.
 #   cmake -DSOURCE_DIR=... -DBUILD_DIR=... -DAPP_DIR=... -P CheckInstall.cmake
 
 foreach(doc Fluxar.hlp Lisezmoi.txt)
@@ -14,7 +14,7 @@ endforeach()
 
 load_cache(${BUILD_DIR} READ_WITH_PREFIX cache_ CMAKE_INSTALL_PREFIX FLUXAR_XDG_DATA_DIR)
 set(stage ${BUILD_DIR}/install-check)
-set(icon_source ${SOURCE_DIR}/resources/bitmaps/MAINICON.png)
+set(icon_sizes 32 48 64 128 256)
 
 # Once where the build was configured to go, once moved at install time to a
 # folder whose name needs quoting in the entry's command line.
@@ -57,17 +57,26 @@ foreach(prefix "${cache_CMAKE_INSTALL_PREFIX}" "/opt/fluxar check")
     endif()
   endforeach()
 
-  if(NOT EXISTS ${icon_source})
-    message(FATAL_ERROR "no icon to install: ${icon_source}")
-  endif()
+  # One icon per size, each the generator's picture of that size.
   file(GLOB_RECURSE icons "${stage}${cache_FLUXAR_XDG_DATA_DIR}/*/fluxar.png")
   list(LENGTH icons count)
-  if(NOT count EQUAL 1)
-    message(FATAL_ERROR "expected one installed icon, found: ${icons}")
+  list(LENGTH icon_sizes sizes)
+  if(NOT count EQUAL sizes)
+    message(FATAL_ERROR "expected ${sizes} installed icons, found: ${icons}")
   endif()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${icon_source} ${icons} RESULT_VARIABLE differs)
-  if(differs)
-    message(FATAL_ERROR "installed icon ${icons} differs from ${icon_source}")
-  endif()
+  foreach(size ${icon_sizes})
+    set(icon "${stage}${cache_FLUXAR_XDG_DATA_DIR}/icons/hicolor/${size}x${size}/apps/fluxar.png")
+    execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files
+      ${SOURCE_DIR}/resources/bitmaps/MAINICON-${size}.png "${icon}" RESULT_VARIABLE differs)
+    if(differs)
+      message(FATAL_ERROR "${icon} is missing or differs from MAINICON-${size}.png")
+    endif()
+  endforeach()
+
+  foreach(file metainfo/org.example.fluxar.metainfo.xml man/fr/man1/fluxar.1.gz)
+    if(NOT EXISTS "${stage}${cache_FLUXAR_XDG_DATA_DIR}/${file}")
+      message(FATAL_ERROR "not installed: ${cache_FLUXAR_XDG_DATA_DIR}/${file}")
+    endif()
+  endforeach()
 endforeach()
 file(REMOVE_RECURSE ${stage} ${BUILD_DIR}/install_manifest_Unspecified.txt)
