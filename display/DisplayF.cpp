@@ -75,6 +75,10 @@ void TDisplayF::BuildPopMenu()
     connect(FPopMenu->addAction(QStringLiteral("&Saut dans le temps")), &QAction::triggered, this, &TDisplayF::BoostMenuClick);
     FPopMenu->addSeparator();
     connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
+    FPopMenu->addSeparator();
+    FPauseMenu = FPopMenu->addAction(QStringLiteral(" Pause  [ Espace ]"));
+    FPauseMenu->setCheckable(true);
+    connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 
@@ -98,7 +102,7 @@ void TDisplayF::FormShow()
     SetNbIndex(NbMolecsIndex);
     ControlShown = true;
     ShowControlPanel();
-    FTimer.start();
+    ResumeTimer();
     FormResize();
 }
 
@@ -150,7 +154,35 @@ void TDisplayF::TimerTimer()
     DrawScene();
 }
 
-void TDisplayF::TimeJump() { ::TimeJump(); }
+void TDisplayF::TimeJump()
+{
+    ::TimeJump();
+    if (FPaused)
+        DrawScene();  // the jump's result, while nothing moves
+}
+
+void TDisplayF::ResumeTimer()
+{
+    if (!FPaused)
+        FTimer.start();
+}
+
+void TDisplayF::PauseMenuClick()
+{
+    FPaused = !FPaused;
+    ScenePaused = FPaused;
+    if (FPaused)
+        FTimer.stop();
+    else
+        FTimer.start();
+    DrawScene();  // shows or takes away the word "Pause"
+}
+
+void TDisplayF::StepOnce()
+{
+    if (FPaused)
+        TimerTimer();
+}
 
 void TDisplayF::SetBorder(bool shown)
 {
@@ -190,7 +222,7 @@ void TDisplayF::ToggleFullScreen()
         if (FullScreenPlace.Maxis)
             showMaximized();
     }
-    FTimer.start();
+    ResumeTimer();
     FLayoutEnabled = true;
     FormResize();
     // A window manager may lift an active borderless screen-sized window
@@ -216,6 +248,8 @@ void TDisplayF::FormClose()
     }
     FSetupPending = true;
     FTimer.stop();
+    FPaused = false;  // the next show starts moving
+    ScenePaused = false;
     ReleaseSceneBitmap();
     ReleaseSprites();
     if (FMainWindow)
@@ -245,6 +279,7 @@ void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
             return;  // no scene, no percentage
         PCPiston = (y * 100) / SceneH;
         ApplyPiston();
+        PistonMoved();
     } else if (buttons & Qt::RightButton) {
         // (x, y) are drawing-area pixels; the area starts 4 px into the client
         // area, so the menu opens 1 px left of and 4 px above the pointer.
@@ -281,6 +316,36 @@ void TDisplayF::WheelMessage(int delta)
     else if (steps < 0)
         PCPiston += 2;
     ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonKey(int steps)
+{
+    if (steps > 0)
+        PCPiston -= 2;
+    else if (steps < 0)
+        PCPiston += 2;
+    ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonMoved()
+{
+    // Running, the next tick shows the piston; paused, there is none.
+    if (FPaused)
+        DrawScene();
+}
+
+bool TDisplayF::IsWindowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5:
+    case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
+    case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TDisplayF::keyPressEvent(QKeyEvent *event)
@@ -290,6 +355,17 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2: ControleMenuClick(); break;
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())  // a held bar toggles once
+            PauseMenuClick();
+        break;
+    case Qt::Key_Right: StepOnce(); break;
+    case Qt::Key_PageUp: case Qt::Key_Up: PistonKey(1); break;
+    case Qt::Key_PageDown: case Qt::Key_Down: PistonKey(-1); break;
+    case Qt::Key_Escape:
+        if (FullScreenFlag)
+            FScreenMenuClick();
+        break;
     default: break;
     }
     QWidget::keyPressEvent(event);
@@ -300,6 +376,7 @@ void TDisplayF::PopMenuPopup()
     FControleMenu->setChecked(ControlShown);
     FFScreenMenu->setChecked(FullScreenFlag);
     FCounterMenu->setChecked(CounterFlag);
+    FPauseMenu->setChecked(FPaused);
 }
 
 void TDisplayF::AideMenuClick() { HelpJump(QStringLiteral("DISPLAY")); }
@@ -339,7 +416,7 @@ void TDisplayF::QuitMenuClick() { close(); }
 // --- what the model asks of the window -----------------------------------
 
 void TDisplayF::StopTimer() { FTimer.stop(); }
-void TDisplayF::StartTimer() { FTimer.start(); }
+void TDisplayF::StartTimer() { ResumeTimer(); }
 void TDisplayF::ScaleSprites() { ::ScaleSprites(); }
 void TDisplayF::DrawScene() { ::DrawScene(this); }
 
