@@ -11,7 +11,8 @@ cd "$(dirname "$0")"
 say() { printf '==> %s\n' "$*"; }
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
-          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
+          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3
+          qt6-translations-l10n)
 
 install_missing() {
     local missing=() p
