@@ -9,6 +9,8 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QTimer>
 
 TControlF *ControlF = nullptr;
@@ -17,9 +19,16 @@ namespace {
 const QColor Olive(128, 128, 0);
 }
 
-TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(new Ui::TControlF)
+// A tool window with a close box only: minimising or maximising it would lose
+// it for the session.
+TControlF::TControlF(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      FUi(new Ui::TControlF)
 {
     FUi->setupUi(this);
+    // Tooltips while the animation window is the active one, too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Laid out in pixels for Arial 11 px; Liberation Sans has the same
     // metrics once the hinting no longer widens the glyphs.
     QFont font(QStringLiteral("Arial"));
@@ -73,6 +82,11 @@ TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
                        static_cast<QWidget *>(FUi->SpeedCombo), static_cast<QWidget *>(FUi->NbSpin),
                        static_cast<QWidget *>(FUi->SizeSpin), static_cast<QWidget *>(FUi->SpeedSpin)})
         w->installEventFilter(this);
+    for (QComboBox *list : {FUi->NbCombo, FUi->SizeCombo, FUi->SpeedCombo})
+        list->setMaxVisibleItems(12);
+    FAttachTimer.setSingleShot(true);
+    FAttachTimer.setInterval(100);
+    connect(&FAttachTimer, &QTimer::timeout, this, &TControlF::AttachToDisplay);
 }
 
 TControlF::~TControlF() = default;
@@ -96,18 +110,28 @@ void TControlF::FormShow()
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
     AttachToDisplay();
-    // The window manager adds the frame after the first show: attach again
-    // once the outer size is known.
-    QTimer::singleShot(100, this, [this] { AttachToDisplay(); });
+    FAttachRetries = 5;
+    // The window manager adds the frame after the show: attach again once
+    // the outer size is known.
+    FAttachTimer.start();
 }
 
 void TControlF::AttachToDisplay()
 {
-    if (!AttachFlag || !FDisplay || !FDisplay->isVisible() || !isVisible())
-        return;
-    const QRect outer = FDisplay->frameGeometry();
-    const QRect own = frameGeometry();
-    move(outer.left() + outer.width() - own.width(), outer.top() + outer.height() - own.height());
+    if (FDisplay)
+        FDisplay->AttachPanel();
+}
+
+void TControlF::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The frame of a panel just shown arrives after its first move: attach
+    // again with it, a few times at most (a window manager that keeps
+    // moving it wins).
+    if (FAttachRetries > 0) {
+        --FAttachRetries;
+        FAttachTimer.start();
+    }
 }
 
 void TControlF::closeEvent(QCloseEvent *event)
@@ -129,6 +153,12 @@ bool TControlF::eventFilter(QObject *watched, QEvent *event)
     // window's keys go to the animation window first.
     if (event->type() == QEvent::KeyPress && PassKey(static_cast<QKeyEvent *>(event)))
         return true;
+    // A closed list never changes on a wheel turn: the wheel over the panel
+    // moves the piston, as over the animation window.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
+    }
     return QWidget::eventFilter(watched, event);
 }
 
@@ -142,8 +172,45 @@ bool TControlF::PassKey(QKeyEvent *event)
     return true;
 }
 
+void TControlF::wheelEvent(QWheelEvent *event)
+{
+    if (FDisplay && FDisplay->isVisible())
+        FDisplay->WheelMessage(event->angleDelta().y());
+    event->accept();
+}
+
+void TControlF::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
+}
+
+void TControlF::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Unmapped by the window manager while still shown for Qt: minimised
+    // (Qt reports the minimised state only the first time).
+    if (event->spontaneous() && isVisible())
+        QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
+}
+
+void TControlF::CloseIfMinimised()
+{
+    // Minimised anyway (window-manager keys, "show desktop"): the panel
+    // counts as hidden, so that F2, the corner and the popup bring it back.
+    if (!isVisible() || (!isMinimized() && windowHandle() && windowHandle()->isExposed()))
+        return;
+    close();
+}
+
 void TControlF::ShowPanel()
 {
+    // Shown again as it was before a minimise (the native window may hold
+    // the state without the widget knowing).
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (QWindow *w = windowHandle())
+        w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
     show();
     raise();
 }

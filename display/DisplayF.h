@@ -47,6 +47,11 @@ public:
 
     // The layout; also run by the panel's counter button.
     void FormResize();
+    // The panel's outer bottom-right corner on this window's, when AttachFlag
+    // is set and both are shown; kept on the screen.
+    void AttachPanel();
+    // The attachment waits for the window manager's answer to a move or resize.
+    bool AttachPending() const { return FAttachTimer.isActive(); }
     // Makes the window match FullScreenFlag.
     void ToggleFullScreen();
     void TimeJump();
@@ -95,6 +100,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -104,7 +110,7 @@ private:
     void FormClose();
     void ShowControlPanel();
     void BuildPopMenu();
-    void SetBorder(bool shown);
+    void LinkPanel();
     // The timer runs again unless the animation is paused.
     void ResumeTimer();
     // The piston moved: a paused scene shows it at once.
@@ -112,6 +118,7 @@ private:
 
     std::unique_ptr<Ui::TDisplayF> FUi;
     QTimer FTimer;
+    QTimer FAttachTimer;
     QMenu *FPopMenu = nullptr;
     QAction *FControleMenu = nullptr;
     QAction *FCounterMenu = nullptr;
@@ -124,7 +131,7 @@ private:
     bool FPaused = false;
     // Wheel deltas not yet worth a notch (high-resolution wheels, touchpads).
     int FWheelRest = 0;
-    // Frame thickness seen before going borderless, to give back the outer bounds.
+    // Frame thickness seen before full screen, to give back the outer bounds.
     QMargins FFrameMargins;
 };
 

@@ -295,7 +295,7 @@ void TestDisplayWindow::fullScreenRoundTrip()
     QVERIFY(f.Panel->Form().FScreenBout->isChecked());
     const QRect screen = f.Display->screen()->geometry();
     QTRY_COMPARE(f.Display->geometry(), screen);
-    QVERIFY(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint);
+    QVERIFY(f.Display->windowState() & Qt::WindowFullScreen);
     QCOMPARE(SceneW, screen.width() - 10);
     QCOMPARE(FullScreenPlace.X, before.x());
     QCOMPARE(FullScreenPlace.W, before.width());
@@ -316,7 +316,7 @@ void TestDisplayWindow::closingInFullScreenRestoresFirst()
     QVERIFY(FullScreenFlag);
     f.Display->close();
     QVERIFY(!FullScreenFlag);
-    QVERIFY(!(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint));
+    QVERIFY(!(f.Display->windowState() & Qt::WindowFullScreen));
     QCOMPARE(f.Display->size(), normal);
     QVERIFY(!f.Display->isVisible());
 }
