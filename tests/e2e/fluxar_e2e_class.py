@@ -71,10 +71,10 @@ def stacking(desktop):
 def grab(desktop, window=None):
     """(width, height, rgb bytes) of a window, or of the whole screen."""
     target = window if window else "root"
-    data = subprocess.run(["import", "-display", desktop.display, "-window", target, "ppm:-"],
+    data = subprocess.run(["import", "-display", desktop.display, "-window", target, "-depth", "8", "ppm:-"],
                           stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=30).stdout
     parts = data.split(maxsplit=4)  # P6, width, height, maxval, pixels
-    check(len(parts) == 5 and parts[0] == b"P6", "no picture of %s" % target)
+    check(len(parts) == 5 and parts[0] == b"P6" and parts[3] == b"255", "no 8-bit picture of %s" % target)
     return int(parts[1]), int(parts[2]), parts[4]
 
 
@@ -232,13 +232,20 @@ def dock_fullscreen(case):
                             stderr=subprocess.DEVNULL)
     case.extra.append(dock)
     window = d.wait_visible("^xmessage$")
-    d.run("xdotool", "windowunmap", "--sync", window)
+    d.run("xdotool", "windowunmap", window)
+    wait_until("the dock withdrawn", lambda: not d.visible("^xmessage$"), 10)
     d.run("xprop", "-id", window, "-f", "_NET_WM_WINDOW_TYPE", "32a", "-set", "_NET_WM_WINDOW_TYPE",
           "_NET_WM_WINDOW_TYPE_DOCK")
     d.run("xprop", "-id", window, "-f", "_NET_WM_STRUT_PARTIAL", "32c", "-set", "_NET_WM_STRUT_PARTIAL",
           "0, 0, 0, 40, 0, 0, 0, 0, 0, 0, 0, %d" % (SCREEN[0] - 1))
-    d.run("xdotool", "windowmap", "--sync", window)
-    d.wait_visible("^xmessage$")
+    # A map request that crosses the window manager's withdrawal is lost:
+    # ask again.
+    for _ in range(5):
+        d.run("xdotool", "windowmap", window, check_rc=False)
+        if wait_until_or_not(lambda: d.visible("^xmessage$"), 4):
+            break
+    else:
+        raise Failure("the dock window never showed again")
     run = Run(case, "dock")
     animation, panel = run.open_animation()
     d.keys(animation, "F5")
