@@ -17,6 +17,7 @@ TControlF *ControlF = nullptr;
 
 namespace {
 const QColor Olive(128, 128, 0);
+constexpr int LateAttachMs = 700;
 }
 
 // A tool window with a close box only: minimising or maximising it would lose
@@ -112,8 +113,10 @@ void TControlF::FormShow()
     AttachToDisplay();
     FAttachRetries = 5;
     // The window manager adds the frame after the show: attach again once
-    // the outer size is known.
+    // the outer size is known, and once more later, as the frame's extents
+    // may come without a move.
     FAttachTimer.start();
+    QTimer::singleShot(LateAttachMs, this, &TControlF::AttachToDisplay);
 }
 
 void TControlF::AttachToDisplay()
