@@ -192,9 +192,9 @@ void TControlF::changeEvent(QEvent *event)
 void TControlF::hideEvent(QHideEvent *event)
 {
     QWidget::hideEvent(event);
-    // Unmapped by the window manager while still shown for Qt: minimised
-    // (Qt reports the minimised state only the first time).
-    if (event->spontaneous() && isVisible())
+    // Unmapped by the window manager: minimised (Qt reports the minimised
+    // state only the first time), or its desktop left.
+    if (event->spontaneous())
         QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
 }
 
@@ -202,15 +202,17 @@ void TControlF::CloseIfMinimised()
 {
     // Minimised anyway (window-manager keys, "show desktop"): the panel
     // counts as hidden, so that F2, the corner and the popup bring it back.
-    if (!isVisible() || (!isMinimized() && windowHandle() && windowHandle()->isExposed()))
-        return;
-    close();
+    const bool unmapped = isMinimized() || !windowHandle() || !windowHandle()->isExposed();
+    if (ControlShown && unmapped)
+        close();  // also hides it for Qt, which may still count it as shown
 }
 
 void TControlF::ShowPanel()
 {
     // Shown again as it was before a minimise (the native window may hold
     // the state without the widget knowing).
+    if (isVisible() && (isMinimized() || !windowHandle() || !windowHandle()->isExposed()))
+        hide();  // still iconic in the window system: map it afresh
     setWindowState(windowState() & ~Qt::WindowMinimized);
     if (QWindow *w = windowHandle())
         w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);

@@ -218,7 +218,10 @@ def panel_minimised(case):
         else:
             w, h = client_rect(d, animation)[2:]
             d.click(animation, w - 6 - 12, h - 4 - 20 - 8)  # inside the 26-px corner of the scene
-        panel = d.wait_visible(PANEL_WINDOW, 10)
+        try:
+            panel = d.wait_visible(PANEL_WINDOW, 10)
+        except Failure as failure:
+            raise Failure("not brought back by %s: %s" % (bring_back, failure))
         wait_attached(d, animation, panel, "brought back by %s" % bring_back)
     run.quit()
 
