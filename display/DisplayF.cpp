@@ -184,7 +184,8 @@ void TDisplayF::LinkPanel()
     // is ignored), and it reaches the window system only when the panel is
     // shown, hence one quick hide and show.
     QWidget *panel = FPanel ? FPanel->PanelWindow() : nullptr;
-    if (!panel || !panel->isVisible() || !windowHandle() || !panel->windowHandle())
+    if (!panel || !panel->isVisible() || !ControlShown || !isVisible() || isMinimized() || !windowHandle()
+        || !panel->windowHandle())
         return;
     QWindow *parent = isFullScreen() ? windowHandle() : nullptr;
     if (panel->windowHandle()->transientParent() == parent)
