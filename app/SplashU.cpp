@@ -76,6 +76,9 @@ TSplashF::~TSplashF() = default;
 
 void TSplashF::ShowStartup()
 {
+    // At start-up the menu window has the keyboard while the splash shows:
+    // a key anywhere in the program closes the splash.
+    QCoreApplication::instance()->installEventFilter(this);
     show();
     // FormShow has started the timer for Tag 0; starting a running QTimer
     // again would push its end further.
@@ -127,6 +130,7 @@ void TSplashF::CentreOnScreen()
 void TSplashF::done(int result)
 {
     FStopTimer->stop();
+    QCoreApplication::instance()->removeEventFilter(this);
     QDialog::done(result);
 }
 
@@ -137,6 +141,11 @@ void TSplashF::keyPressEvent(QKeyEvent *)
 
 bool TSplashF::eventFilter(QObject *watched, QEvent *event)
 {
+    // The key itself goes on to its window.
+    if (event->type() == QEvent::KeyPress && FTag == 0 && isVisible() && watched->isWidgetType()) {
+        close();
+        return false;
+    }
     if (watched == ui->Zone && event->type() == QEvent::Paint) {
         ZonePaint();
         return true;

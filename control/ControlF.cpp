@@ -9,17 +9,27 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QWheelEvent>
+#include <QWindow>
 #include <QTimer>
 
 TControlF *ControlF = nullptr;
 
 namespace {
 const QColor Olive(128, 128, 0);
+constexpr int LateAttachMs = 700;
 }
 
-TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), FUi(new Ui::TControlF)
+// A tool window with a close box only: minimising or maximising it would lose
+// it for the session.
+TControlF::TControlF(QWidget *parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+                          | Qt::WindowCloseButtonHint),
+      FUi(new Ui::TControlF)
 {
     FUi->setupUi(this);
+    // Tooltips while the animation window is the active one, too.
+    setAttribute(Qt::WA_AlwaysShowToolTips);
     // Laid out in pixels for Arial 11 px; Liberation Sans has the same
     // metrics once the hinting no longer widens the glyphs.
     QFont font(QStringLiteral("Arial"));
@@ -69,6 +79,15 @@ TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     connect(FUi->AideBout, &QToolButton::clicked, this, &TControlF::AideBoutClick);
     connect(FUi->CloseBout, &QToolButton::clicked, this, &TControlF::CloseBoutClick);
     connect(FUi->CloseWinBout, &QToolButton::clicked, this, &TControlF::CloseWinBoutClick);
+    for (QWidget *w : {static_cast<QWidget *>(FUi->NbCombo), static_cast<QWidget *>(FUi->SizeCombo),
+                       static_cast<QWidget *>(FUi->SpeedCombo), static_cast<QWidget *>(FUi->NbSpin),
+                       static_cast<QWidget *>(FUi->SizeSpin), static_cast<QWidget *>(FUi->SpeedSpin)})
+        w->installEventFilter(this);
+    for (QComboBox *list : {FUi->NbCombo, FUi->SizeCombo, FUi->SpeedCombo})
+        list->setMaxVisibleItems(12);
+    FAttachTimer.setSingleShot(true);
+    FAttachTimer.setInterval(100);
+    connect(&FAttachTimer, &QTimer::timeout, this, &TControlF::AttachToDisplay);
 }
 
 TControlF::~TControlF() = default;
@@ -92,18 +111,30 @@ void TControlF::FormShow()
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
     AttachToDisplay();
-    // The window manager adds the frame after the first show: attach again
-    // once the outer size is known.
-    QTimer::singleShot(100, this, [this] { AttachToDisplay(); });
+    FAttachRetries = 5;
+    // The window manager adds the frame after the show: attach again once
+    // the outer size is known, and once more later, as the frame's extents
+    // may come without a move.
+    FAttachTimer.start();
+    QTimer::singleShot(LateAttachMs, this, &TControlF::AttachToDisplay);
 }
 
 void TControlF::AttachToDisplay()
 {
-    if (!AttachFlag || !FDisplay || !FDisplay->isVisible() || !isVisible())
-        return;
-    const QRect outer = FDisplay->frameGeometry();
-    const QRect own = frameGeometry();
-    move(outer.left() + outer.width() - own.width(), outer.top() + outer.height() - own.height());
+    if (FDisplay)
+        FDisplay->AttachPanel();
+}
+
+void TControlF::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    // The frame of a panel just shown arrives after its first move: attach
+    // again with it, a few times at most (a window manager that keeps
+    // moving it wins).
+    if (FAttachRetries > 0) {
+        --FAttachRetries;
+        FAttachTimer.start();
+    }
 }
 
 void TControlF::closeEvent(QCloseEvent *event)
@@ -114,25 +145,77 @@ void TControlF::closeEvent(QCloseEvent *event)
 
 void TControlF::keyPressEvent(QKeyEvent *event)
 {
-    // The animation window's keys work from the panel too.
-    switch (event->key()) {
-    case Qt::Key_F1:
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F5:
-        if (FDisplay && FDisplay->isVisible()) {
-            QCoreApplication::sendEvent(FDisplay, event);
-            return;
-        }
-        break;
-    default:
-        break;
+    if (!PassKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TControlF::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list or spin button with the focus would take Space and the arrows
+    // for itself (a closed list would change the experiment): the animation
+    // window's keys go to the animation window first.
+    if (event->type() == QEvent::KeyPress && PassKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    // A closed list never changes on a wheel turn: the wheel over the panel
+    // moves the piston, as over the animation window.
+    if (event->type() == QEvent::Wheel) {
+        wheelEvent(static_cast<QWheelEvent *>(event));
+        return true;
     }
-    QWidget::keyPressEvent(event);
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TControlF::PassKey(QKeyEvent *event)
+{
+    // The animation window's keys work from the panel too.
+    if (!TDisplayF::IsWindowKey(event->key()) || !FDisplay || !FDisplay->isVisible())
+        return false;
+    QCoreApplication::sendEvent(FDisplay, event);
+    event->accept();  // or it would go on up to the panel and run twice
+    return true;
+}
+
+void TControlF::wheelEvent(QWheelEvent *event)
+{
+    if (FDisplay && FDisplay->isVisible())
+        FDisplay->WheelMessage(event->angleDelta().y());
+    event->accept();
+}
+
+void TControlF::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange && isMinimized())
+        QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
+}
+
+void TControlF::hideEvent(QHideEvent *event)
+{
+    QWidget::hideEvent(event);
+    // Unmapped by the window manager: minimised (Qt reports the minimised
+    // state only the first time), or its desktop left.
+    if (event->spontaneous())
+        QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
+}
+
+void TControlF::CloseIfMinimised()
+{
+    // Minimised anyway (window-manager keys, "show desktop"): the panel
+    // counts as hidden, so that F2, the corner and the popup bring it back.
+    const bool unmapped = isMinimized() || !windowHandle() || !windowHandle()->isExposed();
+    if (ControlShown && unmapped)
+        close();  // also hides it for Qt, which may still count it as shown
 }
 
 void TControlF::ShowPanel()
 {
+    // Shown again as it was before a minimise (the native window may hold
+    // the state without the widget knowing).
+    if (isVisible() && (isMinimized() || !windowHandle() || !windowHandle()->isExposed()))
+        hide();  // still iconic in the window system: map it afresh
+    setWindowState(windowState() & ~Qt::WindowMinimized);
+    if (QWindow *w = windowHandle())
+        w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
     show();
     raise();
 }

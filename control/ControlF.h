@@ -7,6 +7,7 @@
 
 #include "ControlPanel.h"
 
+#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -21,6 +22,9 @@ public:
     ~TControlF() override;
 
     void SetDisplay(TDisplayF *display) { FDisplay = display; }
+    // A second attachment to the animation window's corner is due (the
+    // window manager's answer to a show or move is still coming).
+    bool AttachPending() const { return FAttachTimer.isActive(); }
     // Tooltips on the picture buttons follow the hint option.
     void ApplyHints(bool shown);
 
@@ -47,13 +51,23 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
+    void wheelEvent(QWheelEvent *event) override;
+    void changeEvent(QEvent *event) override;
+    void moveEvent(QMoveEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
+    // Sends the animation window's keys to it; true when it took the key.
+    bool PassKey(QKeyEvent *event);
     void FormShow();
     void AttachToDisplay();
+    void CloseIfMinimised();
 
     std::unique_ptr<Ui::TControlF> FUi;
     TDisplayF *FDisplay = nullptr;
+    QTimer FAttachTimer;
+    int FAttachRetries = 0;
 };
 
 extern TControlF *ControlF;

@@ -26,7 +26,8 @@ TDisplayF *DisplayF = nullptr;
 namespace {
 constexpr int TickMs = 50;
 constexpr int WheelNotch = 120;  // angle delta of one wheel notch
-constexpr int CornerSize = 26;   // the blinking icon's corner, bottom-right of the scene
+constexpr int CornerSize = 26;
+constexpr int AttachSettleMs = 60;   // the blinking icon's corner, bottom-right of the scene
 } // namespace
 
 TDisplayF::TDisplayF(QWidget *parent) : QWidget(parent), FUi(new Ui::TDisplayF)
@@ -42,6 +43,19 @@ TDisplayF::TDisplayF(QWidget *parent) : QWidget(parent), FUi(new Ui::TDisplayF)
     FTimer.setInterval(TickMs);
     FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TDisplayF::TimerTimer);
+    // A window manager answers a move, resize, maximise or full-screen
+    // request later than the call, in several steps (size, position, frame):
+    // the panel goes to the corner again once they have stopped coming.
+    FAttachTimer.setSingleShot(true);
+    FAttachTimer.setInterval(AttachSettleMs);
+    connect(&FAttachTimer, &QTimer::timeout, this, [this] {
+        LinkPanel();
+        AttachPanel();
+        // Once in the full-screen layer, this window went above the panel:
+        // the panel, its transient, comes back on top.
+        if (isFullScreen() && FPanel && FPanel->PanelWindow()->isVisible())
+            FPanel->PanelWindow()->raise();
+    });
     auto *view = static_cast<SceneView *>(FUi->Display);
     connect(view, &SceneView::MousePressed, this, &TDisplayF::DisplayMouseDown);
     connect(view, &SceneView::MouseMoved, this, &TDisplayF::DisplayMouseMove);
@@ -75,6 +89,10 @@ void TDisplayF::BuildPopMenu()
     connect(FPopMenu->addAction(QStringLiteral("&Saut dans le temps")), &QAction::triggered, this, &TDisplayF::BoostMenuClick);
     FPopMenu->addSeparator();
     connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
+    FPopMenu->addSeparator();
+    FPauseMenu = FPopMenu->addAction(QStringLiteral(" Pause  [ Espace ]"));
+    FPauseMenu->setCheckable(true);
+    connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 
@@ -98,7 +116,7 @@ void TDisplayF::FormShow()
     SetNbIndex(NbMolecsIndex);
     ControlShown = true;
     ShowControlPanel();
-    FTimer.start();
+    ResumeTimer();
     FormResize();
 }
 
@@ -106,6 +124,7 @@ void TDisplayF::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
+    FAttachTimer.start();
 }
 
 void TDisplayF::FormResize()
@@ -128,12 +147,7 @@ void TDisplayF::FormResize()
     // A client area smaller than the margins gives an empty scene, never a
     // negative size.
     FUi->Display->resize(std::max(SceneW, 0), std::max(SceneH, 0));
-    if (AttachFlag && FPanel && FPanel->PanelWindow()->isVisible()) {
-        QWidget *panel = FPanel->PanelWindow();
-        const QRect outer = frameGeometry();
-        const QRect panelOuter = panel->frameGeometry();
-        panel->move(outer.left() + outer.width() - panelOuter.width(), outer.top() + outer.height() - panelOuter.height());
-    }
+    AttachPanel();
     SizeSceneBitmap(SceneW, SceneH);
     BoxLeft = WallThickness;
     BoxTop = WallThickness;
@@ -144,22 +158,83 @@ void TDisplayF::FormResize()
     DrawScene();
 }
 
+void TDisplayF::AttachPanel()
+{
+    if (!AttachFlag || !FPanel || !FPanel->PanelWindow()->isVisible() || !isVisible())
+        return;
+    QWidget *panel = FPanel->PanelWindow();
+    const QRect outer = frameGeometry();
+    const QSize size = panel->frameGeometry().size();
+    QPoint place(outer.left() + outer.width() - size.width(), outer.top() + outer.height() - size.height());
+    // Only a window smaller than the panel at the screen's edge would push
+    // it off the screen: there it stops at the edge.
+    const QRect screen = QGuiApplication::primaryScreen()->geometry();
+    place.setX(std::max(std::min(place.x(), screen.right() + 1 - size.width()), screen.left()));
+    place.setY(std::max(std::min(place.y(), screen.bottom() + 1 - size.height()), screen.top()));
+    if (panel->frameGeometry().topLeft() != place)
+        panel->move(place);
+}
+
+void TDisplayF::LinkPanel()
+{
+    // In full screen the panel is transient for this window: a window
+    // manager then keeps it above, where docks go below. Only there: a
+    // window manager minimises a transient's parent with it. The link is
+    // made once this window is mapped (a link to a window not yet managed
+    // is ignored), and it reaches the window system only when the panel is
+    // shown, hence one quick hide and show.
+    QWidget *panel = FPanel ? FPanel->PanelWindow() : nullptr;
+    if (!panel || !panel->isVisible() || !ControlShown || !isVisible() || isMinimized() || !windowHandle()
+        || !panel->windowHandle())
+        return;
+    QWindow *parent = isFullScreen() ? windowHandle() : nullptr;
+    if (panel->windowHandle()->transientParent() == parent)
+        return;
+    panel->windowHandle()->setTransientParent(parent);
+    panel->hide();
+    panel->show();
+}
+
+void TDisplayF::moveEvent(QMoveEvent *event)
+{
+    QWidget::moveEvent(event);
+    FAttachTimer.start();
+}
+
 void TDisplayF::TimerTimer()
 {
     StepMolecs();
     DrawScene();
 }
 
-void TDisplayF::TimeJump() { ::TimeJump(); }
-
-void TDisplayF::SetBorder(bool shown)
+void TDisplayF::TimeJump()
 {
-    // On the native window: QWidget::setWindowFlags would re-create it, which
-    // unmaps and maps it again and loses the keyboard in the middle of a key
-    // press. The window manager takes the new decoration on the live window.
-    winId();
-    QWindow *window = windowHandle();
-    window->setFlags(shown ? window->flags() & ~Qt::FramelessWindowHint : window->flags() | Qt::FramelessWindowHint);
+    ::TimeJump();
+    if (FPaused)
+        DrawScene();  // the jump's result, while nothing moves
+}
+
+void TDisplayF::ResumeTimer()
+{
+    if (!FPaused)
+        FTimer.start();
+}
+
+void TDisplayF::PauseMenuClick()
+{
+    FPaused = !FPaused;
+    ScenePaused = FPaused;
+    if (FPaused)
+        FTimer.stop();
+    else
+        FTimer.start();
+    DrawScene();  // shows or takes away the word "Pause"
+}
+
+void TDisplayF::StepOnce()
+{
+    if (FPaused)
+        TimerTimer();
 }
 
 void TDisplayF::ToggleFullScreen()
@@ -172,34 +247,30 @@ void TDisplayF::ToggleFullScreen()
         FullScreenPlace = {outer.x(), outer.y(), outer.width(), outer.height(), isMaximized()};
         FFrameMargins = QMargins(inner.left() - outer.left(), inner.top() - outer.top(),
                                  outer.right() - inner.right(), outer.bottom() - inner.bottom());
-        // Borderless and screen-sized in the normal layer, so that the panel,
-        // which stays on top, stays above it. Under a window manager the new
-        // geometry arrives later than these calls: the resize event that
-        // brings it runs the layout again.
-        if (isMaximized())
-            showNormal();
-        SetBorder(false);
-        setGeometry(QGuiApplication::primaryScreen()->geometry());
+        // The window manager's full-screen state: no border, the whole
+        // screen, above docks and task bars. The panel, transient for this
+        // window, stays above it. The new geometry arrives later than this
+        // call: the resize event that brings it runs the layout again.
+        showFullScreen();
     } else {
         // The client area goes back inside the saved outer bounds with the
         // frame seen when they were saved.
-        SetBorder(true);
+        showNormal();
         setGeometry(FullScreenPlace.X + FFrameMargins.left(), FullScreenPlace.Y + FFrameMargins.top(),
                     std::max(FullScreenPlace.W - FFrameMargins.left() - FFrameMargins.right(), 1),
                     std::max(FullScreenPlace.H - FFrameMargins.top() - FFrameMargins.bottom(), 1));
         if (FullScreenPlace.Maxis)
             showMaximized();
     }
-    FTimer.start();
+    ResumeTimer();
     FLayoutEnabled = true;
     FormResize();
-    // A window manager may lift an active borderless screen-sized window
-    // above the windows that stay on top: give the panel the focus, which
-    // keeps it in view (it passes the window's keys on).
-    if (FPanel && FPanel->PanelWindow()->isVisible()) {
+    // A window manager keeps a full-screen window above docks while it or
+    // its transients (the panel) have the focus: this window takes it, the
+    // panel stays above it.
+    activateWindow();
+    if (FPanel && FPanel->PanelWindow()->isVisible())
         FPanel->PanelWindow()->raise();
-        FPanel->PanelWindow()->activateWindow();
-    }
 }
 
 void TDisplayF::closeEvent(QCloseEvent *event)
@@ -216,6 +287,8 @@ void TDisplayF::FormClose()
     }
     FSetupPending = true;
     FTimer.stop();
+    FPaused = false;  // the next show starts moving
+    ScenePaused = false;
     ReleaseSceneBitmap();
     ReleaseSprites();
     if (FMainWindow)
@@ -245,6 +318,7 @@ void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
             return;  // no scene, no percentage
         PCPiston = (y * 100) / SceneH;
         ApplyPiston();
+        PistonMoved();
     } else if (buttons & Qt::RightButton) {
         // (x, y) are drawing-area pixels; the area starts 4 px into the client
         // area, so the menu opens 1 px left of and 4 px above the pointer.
@@ -281,6 +355,36 @@ void TDisplayF::WheelMessage(int delta)
     else if (steps < 0)
         PCPiston += 2;
     ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonKey(int steps)
+{
+    if (steps > 0)
+        PCPiston -= 2;
+    else if (steps < 0)
+        PCPiston += 2;
+    ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonMoved()
+{
+    // Running, the next tick shows the piston; paused, there is none.
+    if (FPaused)
+        DrawScene();
+}
+
+bool TDisplayF::IsWindowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5:
+    case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
+    case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TDisplayF::keyPressEvent(QKeyEvent *event)
@@ -290,6 +394,17 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2: ControleMenuClick(); break;
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())  // a held bar toggles once
+            PauseMenuClick();
+        break;
+    case Qt::Key_Right: StepOnce(); break;
+    case Qt::Key_PageUp: case Qt::Key_Up: PistonKey(1); break;
+    case Qt::Key_PageDown: case Qt::Key_Down: PistonKey(-1); break;
+    case Qt::Key_Escape:
+        if (FullScreenFlag)
+            FScreenMenuClick();
+        break;
     default: break;
     }
     QWidget::keyPressEvent(event);
@@ -300,6 +415,7 @@ void TDisplayF::PopMenuPopup()
     FControleMenu->setChecked(ControlShown);
     FFScreenMenu->setChecked(FullScreenFlag);
     FCounterMenu->setChecked(CounterFlag);
+    FPauseMenu->setChecked(FPaused);
 }
 
 void TDisplayF::AideMenuClick() { HelpJump(QStringLiteral("DISPLAY")); }
@@ -339,7 +455,7 @@ void TDisplayF::QuitMenuClick() { close(); }
 // --- what the model asks of the window -----------------------------------
 
 void TDisplayF::StopTimer() { FTimer.stop(); }
-void TDisplayF::StartTimer() { FTimer.start(); }
+void TDisplayF::StartTimer() { ResumeTimer(); }
 void TDisplayF::ScaleSprites() { ::ScaleSprites(); }
 void TDisplayF::DrawScene() { ::DrawScene(this); }
 

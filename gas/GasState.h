@@ -32,7 +32,10 @@ extern std::int32_t NbAzote;       // NbMolecs * 80 div 100
 extern std::int32_t MolecRadius;   // half the sprite edge, 2..50 px
 extern Real48 MolecSpeed;          // nominal speed, px per tick
 extern Real48 SpeedFactor;         // random factor of the molecule being created, 0.4..1
-extern std::int32_t ImpactCount;   // top-wall impacts since the last reset
+// Top-wall impacts since the last reset. While the counter is hidden nothing
+// resets it: it wraps as 32-bit two's complement arithmetic does, from
+// 2147483647 to -2147483648 (the next shown step then starts it again).
+extern std::int32_t ImpactCount;
 extern std::int32_t ImpactMax;     // NbMolecs div 2: reset threshold and counter bar maximum
 extern std::int32_t SceneW, SceneH;
 extern std::int32_t BoxLeft, BoxTop, BoxRight;  // inner faces of the walls

@@ -31,7 +31,8 @@ void StepMolecs()
             m.Y = ny;
         }
     }
-    ImpactCount += impacts;
+    // Modular: a hidden counter runs for hours and wraps past 2^31 - 1.
+    ImpactCount = std::int32_t(std::uint32_t(ImpactCount) + std::uint32_t(impacts));
     if (CounterFlag) {
         TheGasWindow().SetCounterPosition(ImpactCount);
         if (ImpactCount > ImpactMax)

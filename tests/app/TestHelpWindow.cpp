@@ -1,9 +1,11 @@
 #include "HelpWindow.h"
+#include "QtFrench.h"
 
 #include "TestRegistry.h"
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QMenu>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -80,6 +82,7 @@ public slots:
 class TestHelpWindow : public QObject {
     Q_OBJECT
 private slots:
+    void contextMenuInFrench();
     void opensAtTheKeywordsTopic_data();
     void opensAtTheKeywordsTopic();
     void missingFileShowsMessage_data();
@@ -225,6 +228,18 @@ void TestHelpWindow::defaultFileIsBesideTheExecutable()
                              + QStringLiteral("/Fluxar.hlp");
     QCOMPARE(HelpWindow().HelpFile(), expected);
     QVERIFY(QDir::setCurrent(home));
+}
+
+void TestHelpWindow::contextMenuInFrench()
+{
+    QVERIFY(LoadQtFrench());
+    HelpWindow help(QStringLiteral(FLUXAR_HELP_SOURCE));
+    std::unique_ptr<QMenu> menu(help.Browser()->createStandardContextMenu());
+    QStringList texts;
+    for (QAction *a : menu->actions())
+        texts << a->text().remove(QLatin1Char('&')).section(QLatin1Char('\t'), 0, 0);
+    QVERIFY2(texts.contains(QStringLiteral("Copier")), qPrintable(texts.join(", ")));
+    QVERIFY2(texts.contains(QStringLiteral("Tout sélectionner")), qPrintable(texts.join(", ")));
 }
 
 FLUXAR_TEST(TestHelpWindow)

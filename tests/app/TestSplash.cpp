@@ -7,6 +7,7 @@
 #include "TestRegistry.h"
 
 #include <QLabel>
+#include <QLineEdit>
 #include <QTest>
 #include <QTimer>
 
@@ -22,6 +23,7 @@ private slots:
     void linkCallsItsCommandAndStaysOpen();
     void anyKeyCloses_data();
     void anyKeyCloses();
+    void keyInTheMenuWindowClosesTheStartupSplash();
     void aboutIsModalAndUntimed();
     void aboutRefusedWhileTheSplashShows();
     void logoDrawnWholeAtTheTopLeft();
@@ -124,6 +126,19 @@ void TestSplash::anyKeyCloses()
     QTest::keyClick(FSplash.get(), Qt::Key(key));
     QVERIFY(!FSplash->isVisible());
     QVERIFY(!FSplash->StopTimer()->isActive());
+}
+
+void TestSplash::keyInTheMenuWindowClosesTheStartupSplash()
+{
+    QLineEdit other;  // stands for the menu window, which has the keyboard
+    other.show();
+    FSplash->ShowStartup();
+    QTest::keyClick(&other, Qt::Key_A);
+    QVERIFY(!FSplash->isVisible());
+    QCOMPARE(other.text(), QStringLiteral("a"));  // the key reached its window
+    // Closed once, the splash takes no more keys away.
+    QTest::keyClick(&other, Qt::Key_B);
+    QCOMPARE(other.text(), QStringLiteral("ab"));
 }
 
 void TestSplash::aboutIsModalAndUntimed()

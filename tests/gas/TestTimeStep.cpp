@@ -18,6 +18,7 @@ private slots:
     void invertedRangeOscillatesAndCounts();
     void counterResetsPastTheMaximum();
     void hiddenCounterKeepsCounting();
+    void hiddenCounterWraps();
     void timeJump();
     void noAllocationInATick();
     void moleculesNeverLeaveTheBox();
@@ -124,6 +125,17 @@ void TestTimeStep::hiddenCounterKeepsCounting()
     StepMolecs();
     QCOMPARE(FWindow.CounterPosition, accumulated);
     QCOMPARE(ImpactCount, 0);
+}
+
+void TestTimeStep::hiddenCounterWraps()
+{
+    CounterFlag = false;
+    NbMolecs = 3;
+    for (int i = 1; i <= 3; ++i)
+        PlaceMolec(i, 100 + 50 * i, 31, 0, -3);
+    ImpactCount = 2147483646;
+    StepMolecs();  // three impacts: 2147483646 + 3 - 2^32
+    QCOMPARE(ImpactCount, -2147483647);
 }
 
 void TestTimeStep::timeJump()

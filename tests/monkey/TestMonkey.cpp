@@ -9,7 +9,10 @@
 
 #include "MonkeyProgram.h"
 
+#include "ControlF.h"
 #include "GasState.h"
+#include "Population.h"
+#include "SplashU.h"
 #include "Sprites.h"
 #include "TestRegistry.h"
 #include "ui_ControlF.h"
@@ -37,7 +40,7 @@
 namespace {
 
 constexpr std::uint64_t DefaultSeed = 20261215;
-constexpr int DefaultActions = 5000;
+constexpr int DefaultActions = 20000;
 
 std::uint64_t EnvNumber(const char *name, std::uint64_t def)
 {
@@ -74,13 +77,16 @@ class TestMonkey : public QObject {
     std::mt19937_64 FRandom;
     std::unique_ptr<MonkeyProgram> FProgram;
     bool FOpenedOnce = false;
+    bool FDialogStuck = false;
 
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FRandom); }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
-    TDisplayF &Display() { return *FProgram->Display; }
-    TControlF &Control() { return *FProgram->Control; }
-    TMainF &Main() { return *FProgram->Main; }
+    TDisplayF &Display() { return FProgram->Program->Display(); }
+    TControlF &Control() { return FProgram->Program->Control(); }
+    TMainF &Main() { return FProgram->Program->Main(); }
+    TSplashF &Splash() { return FProgram->Program->Splash(); }
+    TOptionF &Options() { return FProgram->Program->Options(); }
     bool Animating() { return Display().isVisible(); }
     bool PanelShown() { return Control().isVisible(); }
 
@@ -115,7 +121,8 @@ class TestMonkey : public QObject {
 
     void WindowState()
     {
-        switch (Pick(0, 2)) {
+        switch (Pick(0, 3)) {
+        case 3: Doing(QStringLiteral("minimise the panel")); Control().showMinimized(); break;
         case 0: Doing(QStringLiteral("maximise")); Display().showMaximized(); break;
         case 1: Doing(QStringLiteral("minimise")); Display().showMinimized(); break;
         default: Doing(QStringLiteral("restore")); Display().showNormal(); break;
@@ -214,7 +221,9 @@ class TestMonkey : public QObject {
 
     void Key()
     {
-        static const Qt::Key keys[] = {Qt::Key_F1, Qt::Key_F2, Qt::Key_F3, Qt::Key_F5, Qt::Key_Escape, Qt::Key_A};
+        static const Qt::Key keys[] = {Qt::Key_F1,     Qt::Key_F2,     Qt::Key_F3,       Qt::Key_F5,
+                                       Qt::Key_Escape, Qt::Key_A,      Qt::Key_Space,    Qt::Key_Right,
+                                       Qt::Key_PageUp, Qt::Key_Up,     Qt::Key_PageDown, Qt::Key_Down};
         const Qt::Key key = keys[Pick(0, int(std::size(keys)) - 1)];
         QWidget *target = PanelShown() && Chance(30) ? static_cast<QWidget *>(&Control()) : &Display();
         Doing(QStringLiteral("key %1 on the %2").arg(QKeySequence(key).toString(),
@@ -279,7 +288,7 @@ class TestMonkey : public QObject {
     void About()
     {
         Doing(QStringLiteral("menu item A propos de..., closed by a key"));
-        QTimer::singleShot(0, FProgram->Splash.get(), [this] { QTest::keyClick(FProgram->Splash.get(), Qt::Key_Space); });
+        QTimer::singleShot(0, &Splash(), [this] { QTest::keyClick(&Splash(), Qt::Key_Space); });
         Main().AboutMenuClick();
     }
 
@@ -298,12 +307,12 @@ class TestMonkey : public QObject {
             static const char *const boxes[] = {"SplashCheck", "AttachCheck", "WheelCheck", "HintCheck", "AppliqueBout"};
             steps.append(QLatin1String(boxes[Pick(0, 4)]));
         }
-        static const char *const exits[] = {"OkBout", "AnnulBout", "close box"};
+        static const char *const exits[] = {"OkBout", "AnnulBout", "close box"};  // each ends the dialog
         steps.append(QLatin1String(exits[Pick(0, 2)]));
         const QString plan = QStringLiteral("options dialog: ") + steps.join(QLatin1Char(' '));
         Doing(plan);
-        TOptionF *dialog = FProgram->Options.get();
-        FProgram->Preferences([dialog, steps] {
+        TOptionF *dialog = &Options();
+        FProgram->Preferences([this, dialog, steps] {
             for (const QString &step : steps) {
                 if (step == QLatin1String("close box"))
                     dialog->close();
@@ -312,9 +321,12 @@ class TestMonkey : public QObject {
                 else if (auto *button = dialog->findChild<QPushButton *>(step))
                     button->click();
             }
-            // Whatever the plan, the dialog ends here, like a user closing it.
-            if (dialog->isVisible())
-                dialog->close();
+            // The plan's last step must have ended the dialog; if not, note
+            // it and close it so that the run can report instead of hanging.
+            if (dialog->isVisible()) {
+                FDialogStuck = true;
+                dialog->reject();
+            }
         });
     }
 
@@ -359,6 +371,28 @@ class TestMonkey : public QObject {
 
     // --- what must hold after every action --------------------------------
 
+    // The panel shows the settings: each list's entry is the table index
+    // in force, the model's figures are that entry's, the counter button
+    // follows CounterFlag (and, while shown, the full-screen button the flag).
+    QString ListsAgree()
+    {
+        Ui::TControlF &form = Control().Form();
+        if (form.NbCombo->currentIndex() != NbMolecsIndex || NbMolecs != CountTable[NbMolecsIndex])
+            return QStringLiteral("count list %1, NbMolecsIndex %2, NbMolecs %3")
+                .arg(form.NbCombo->currentIndex()).arg(NbMolecsIndex).arg(NbMolecs);
+        if (form.SizeCombo->currentIndex() != SizeMolecsIndex || MolecRadius != SizeTable[SizeMolecsIndex])
+            return QStringLiteral("size list %1, SizeMolecsIndex %2, MolecRadius %3")
+                .arg(form.SizeCombo->currentIndex()).arg(SizeMolecsIndex).arg(MolecRadius);
+        if (form.SpeedCombo->currentIndex() != SpeedMolecsIndex || double(MolecSpeed) != SpeedTable[SpeedMolecsIndex])
+            return QStringLiteral("speed list %1, SpeedMolecsIndex %2, MolecSpeed %3")
+                .arg(form.SpeedCombo->currentIndex()).arg(SpeedMolecsIndex).arg(double(MolecSpeed));
+        if (form.CounterBout->isChecked() != CounterFlag)
+            return QStringLiteral("counter button %1, CounterFlag %2").arg(form.CounterBout->isChecked()).arg(CounterFlag);
+        if (PanelShown() && form.FScreenBout->isChecked() != FullScreenFlag)
+            return QStringLiteral("full-screen button %1, FullScreenFlag %2").arg(form.FScreenBout->isChecked()).arg(FullScreenFlag);
+        return QString();
+    }
+
     QString Broken()
     {
         const bool animating = Animating();
@@ -370,13 +404,36 @@ class TestMonkey : public QObject {
             return QStringLiteral("ControlShown %1 with the panel visible %2").arg(ControlShown).arg(PanelShown());
         if (!animating && PanelShown())
             return QStringLiteral("the panel shows without the animation");
-        if (FProgram->Options->isVisible())
+        if (Options().isVisible())
             return QStringLiteral("the options dialog is still open");
         for (int row = 0; row < SpriteFrameCount; ++row)
             for (int col = 0; col < 3; ++col)
                 if (SourceSprites[row][col].isNull() == animating || ScaledSprites[row][col].isNull() == animating)
                     return QStringLiteral("sprite %1/%2 exists %3 while the animation is visible %4")
                         .arg(row).arg(col).arg(!SourceSprites[row][col].isNull()).arg(animating);
+        if (Display().Timer()->isActive() != (animating && !Display().Paused()))
+            return QStringLiteral("timer active %1 with the animation visible %2 and paused %3")
+                .arg(Display().Timer()->isActive()).arg(animating).arg(Display().Paused());
+        if (animating && Display().Progress()->isVisible() != CounterFlag)
+            return QStringLiteral("counter bar visible %1 with CounterFlag %2").arg(Display().Progress()->isVisible()).arg(CounterFlag);
+        if (FOpenedOnce) {
+            const QString lists = ListsAgree();
+            if (!lists.isEmpty())
+                return lists;
+        }
+        // Checked once the attachment's answers have come (none pending).
+        if (animating && PanelShown() && AttachFlag && !Display().AttachPending() && !Control().AttachPending()) {
+            const QRect window = Display().frameGeometry(), panel = Control().frameGeometry();
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            // Corner on corner, unless that would put the panel off the screen.
+            const QRect corner(window.bottomRight() - QPoint(panel.width() - 1, panel.height() - 1), panel.size());
+            if (screen.contains(corner) && panel.bottomRight() != window.bottomRight())
+                return QStringLiteral("panel corner %1, %2 off the window's %3, %4")
+                    .arg(panel.right()).arg(panel.bottom()).arg(window.right()).arg(window.bottom());
+            if (!screen.contains(panel))
+                return QStringLiteral("panel %1, %2 %3 x %4 off the screen").arg(panel.x()).arg(panel.y())
+                    .arg(panel.width()).arg(panel.height());
+        }
         const bool scene = animating && SceneW > 0 && SceneH > 0;
         if (SceneBitmap.isNull() == scene)
             return QStringLiteral("scene image exists %1 with the animation visible %2 and a scene of %3 x %4")

@@ -1,0 +1,8 @@
+#pragma once
+// Qt's own texts (context menus of text fields, standard buttons) in French,
+// like the rest of the program, whatever the desktop's language: Qt's French
+// catalogue from its translations folder (Debian: qt6-translations-l10n).
+
+// Installs the catalogue on the application; false when it is missing (the
+// texts then stay in English).
+bool LoadQtFrench();
