@@ -2,6 +2,7 @@
 
 #include "GasState.h"
 #include "GasWindow.h"
+#include "ImpactMeter.h"
 
 void StepMolecs()
 {
@@ -32,6 +33,9 @@ void StepMolecs()
         }
     }
     ImpactCount += impacts;
+    ImpactTotal += std::uint64_t(impacts);
+    if (ImpactMeter *meter = TickMeter())
+        meter->Sample();
     if (CounterFlag) {
         TheGasWindow().SetCounterPosition(ImpactCount);
         if (ImpactCount > ImpactMax)
