@@ -10,7 +10,7 @@ cd "$(dirname "$0")"
 
 say() { printf '==> %s\n' "$*"; }
 
-PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools libgl-dev fonts-liberation
+PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation
           libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
 
 install_missing() {

@@ -1,0 +1,3 @@
+#include "TestRegistry.h"
+
+int main(int argc, char *argv[]) { return fluxar_test::RunAll(argc, argv); }
