@@ -1,5 +1,8 @@
 #pragma once
-// Heap allocations made by operator new since the program started. A test
-// program that calls this gets the counting operator new linked in, so a test
-// can check that a tick or a frame allocates nothing.
+// Heap allocations made by the calling thread since it started: every
+// malloc, calloc and realloc (so also operator new, and Qt's containers and
+// strings, which allocate with malloc). A test program that calls this gets
+// the counting allocator linked in, so a test can check that a tick or a
+// frame allocates nothing. Only the calling thread counts, so a Qt helper
+// thread (D-Bus, font loading) cannot make such a check fail by chance.
 long long AllocationCount();
