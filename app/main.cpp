@@ -6,6 +6,7 @@
 #include "DisplayF.h"
 #include "HelpWindow.h"
 #include "MainU.h"
+#include "MesuresF.h"
 #include "OptionU.h"
 #include "BuiltInTexts.h"
 #include "SettingsStore.h"
@@ -57,10 +58,17 @@ int main(int argc, char *argv[])
     control->SetDisplay(display.get());
     display->SetControlPanel(control.get());
     display->SetMainWindow(mainWindow.get());
+    // The measurement window, beside the five: its meter follows the gas
+    // from the start, so its strip chart has a history when it opens.
+    auto mesures = std::make_unique<TMesuresF>();
+    MesuresF = mesures.get();
+    display->SetMesuresOpener([] { MesuresF->ShowWindow(); });
 
     mainWindow->show();
     const int code = app.exec();
 
+    MesuresF = nullptr;
+    mesures.reset();
     OptionF = nullptr;
     options.reset();
     DisplayF = nullptr;

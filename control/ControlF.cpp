@@ -120,6 +120,7 @@ void TControlF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2:
     case Qt::Key_F3:
     case Qt::Key_F5:
+    case Qt::Key_F6:
         if (FDisplay && FDisplay->isVisible()) {
             QCoreApplication::sendEvent(FDisplay, event);
             return;

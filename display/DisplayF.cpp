@@ -75,6 +75,8 @@ void TDisplayF::BuildPopMenu()
     connect(FPopMenu->addAction(QStringLiteral("&Saut dans le temps")), &QAction::triggered, this, &TDisplayF::BoostMenuClick);
     FPopMenu->addSeparator();
     connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
+    FPopMenu->addSeparator();
+    connect(FPopMenu->addAction(QStringLiteral(" Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 
@@ -290,6 +292,7 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2: ControleMenuClick(); break;
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
+    case Qt::Key_F6: MesuresMenuClick(); break;
     default: break;
     }
     QWidget::keyPressEvent(event);
@@ -335,6 +338,12 @@ void TDisplayF::BoostMenuClick()
 }
 
 void TDisplayF::QuitMenuClick() { close(); }
+
+void TDisplayF::MesuresMenuClick()
+{
+    if (FOpenMesures)
+        FOpenMesures();
+}
 
 // --- what the model asks of the window -----------------------------------
 

@@ -16,6 +16,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -36,6 +37,9 @@ public:
     void SetControlPanel(ControlPanel *panel) { FPanel = panel; }
     // The menu window, shown again when this one closes.
     void SetMainWindow(QWidget *main) { FMainWindow = main; }
+    // Opens the measurement window (F6 and its popup item); it lives in a
+    // folder above this one, so the program plugs it in.
+    void SetMesuresOpener(std::function<void()> open) { FOpenMesures = std::move(open); }
 
     // The layout; also run by the panel's counter button.
     void FormResize();
@@ -55,6 +59,7 @@ public:
     void FScreenMenuClick();
     void BoostMenuClick();
     void QuitMenuClick();
+    void MesuresMenuClick();
 
     QTimer *Timer() { return &FTimer; }
     QMenu *PopMenu() { return FPopMenu; }
@@ -97,6 +102,7 @@ private:
     QAction *FFScreenMenu = nullptr;
     ControlPanel *FPanel = nullptr;
     QWidget *FMainWindow = nullptr;
+    std::function<void()> FOpenMesures;
     bool FSetupPending = true;
     bool FLayoutEnabled = true;
     // Wheel deltas not yet worth a notch (high-resolution wheels, touchpads).

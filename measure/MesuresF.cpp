@@ -4,6 +4,7 @@
 #include "HelpService.h"
 #include "PistonSweep.h"
 #include "RateStrip.h"
+#include "SettingsStore.h"
 #include "TableText.h"
 
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <cmath>
 
 TMesuresF *MesuresF = nullptr;
-std::int32_t MesuresDureeIndex = 2;
 const int MesuresDurees[MesuresDureeCount] = {1, 5, 10, 30};
 
 namespace {

@@ -29,8 +29,7 @@ class QPushButton;
 class QTableWidget;
 class RateStrip;
 
-// Index into the durations of a measurement (1, 5, 10, 30 s); a setting.
-extern std::int32_t MesuresDureeIndex;
+// The durations of a measurement; MesuresDureeIndex (a setting) picks one.
 constexpr int MesuresDureeCount = 4;
 extern const int MesuresDurees[MesuresDureeCount];  // seconds
 
