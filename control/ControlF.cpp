@@ -69,6 +69,10 @@ TControlF::TControlF(QWidget *parent) : QWidget(parent, Qt::Tool | Qt::WindowSta
     connect(FUi->AideBout, &QToolButton::clicked, this, &TControlF::AideBoutClick);
     connect(FUi->CloseBout, &QToolButton::clicked, this, &TControlF::CloseBoutClick);
     connect(FUi->CloseWinBout, &QToolButton::clicked, this, &TControlF::CloseWinBoutClick);
+    for (QWidget *w : {static_cast<QWidget *>(FUi->NbCombo), static_cast<QWidget *>(FUi->SizeCombo),
+                       static_cast<QWidget *>(FUi->SpeedCombo), static_cast<QWidget *>(FUi->NbSpin),
+                       static_cast<QWidget *>(FUi->SizeSpin), static_cast<QWidget *>(FUi->SpeedSpin)})
+        w->installEventFilter(this);
 }
 
 TControlF::~TControlF() = default;
@@ -114,22 +118,28 @@ void TControlF::closeEvent(QCloseEvent *event)
 
 void TControlF::keyPressEvent(QKeyEvent *event)
 {
+    if (!PassKey(event))
+        QWidget::keyPressEvent(event);
+}
+
+bool TControlF::eventFilter(QObject *watched, QEvent *event)
+{
+    // A list or spin button with the focus would take Space and the arrows
+    // for itself (a closed list would change the experiment): the animation
+    // window's keys go to the animation window first.
+    if (event->type() == QEvent::KeyPress && PassKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TControlF::PassKey(QKeyEvent *event)
+{
     // The animation window's keys work from the panel too.
-    switch (event->key()) {
-    case Qt::Key_F1:
-    case Qt::Key_F2:
-    case Qt::Key_F3:
-    case Qt::Key_F5:
-    case Qt::Key_F6:
-        if (FDisplay && FDisplay->isVisible()) {
-            QCoreApplication::sendEvent(FDisplay, event);
-            return;
-        }
-        break;
-    default:
-        break;
-    }
-    QWidget::keyPressEvent(event);
+    if (!TDisplayF::IsWindowKey(event->key()) || !FDisplay || !FDisplay->isVisible())
+        return false;
+    QCoreApplication::sendEvent(FDisplay, event);
+    event->accept();  // or it would go on up to the panel and run twice
+    return true;
 }
 
 void TControlF::ShowPanel()

@@ -47,8 +47,11 @@ protected:
     void showEvent(QShowEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Sends the animation window's keys to it; true when it took the key.
+    bool PassKey(QKeyEvent *event);
     void FormShow();
     void AttachToDisplay();
 

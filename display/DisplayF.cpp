@@ -76,6 +76,9 @@ void TDisplayF::BuildPopMenu()
     FPopMenu->addSeparator();
     connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
     FPopMenu->addSeparator();
+    FPauseMenu = FPopMenu->addAction(QStringLiteral(" Pause  [ Espace ]"));
+    FPauseMenu->setCheckable(true);
+    connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
     connect(FPopMenu->addAction(QStringLiteral(" Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
@@ -100,7 +103,7 @@ void TDisplayF::FormShow()
     SetNbIndex(NbMolecsIndex);
     ControlShown = true;
     ShowControlPanel();
-    FTimer.start();
+    ResumeTimer();
     FormResize();
 }
 
@@ -152,7 +155,35 @@ void TDisplayF::TimerTimer()
     DrawScene();
 }
 
-void TDisplayF::TimeJump() { ::TimeJump(); }
+void TDisplayF::TimeJump()
+{
+    ::TimeJump();
+    if (FPaused)
+        DrawScene();  // the jump's result, while nothing moves
+}
+
+void TDisplayF::ResumeTimer()
+{
+    if (!FPaused)
+        FTimer.start();
+}
+
+void TDisplayF::PauseMenuClick()
+{
+    FPaused = !FPaused;
+    ScenePaused = FPaused;
+    if (FPaused)
+        FTimer.stop();
+    else
+        FTimer.start();
+    DrawScene();  // shows or takes away the word "Pause"
+}
+
+void TDisplayF::StepOnce()
+{
+    if (FPaused)
+        TimerTimer();
+}
 
 void TDisplayF::SetBorder(bool shown)
 {
@@ -192,7 +223,7 @@ void TDisplayF::ToggleFullScreen()
         if (FullScreenPlace.Maxis)
             showMaximized();
     }
-    FTimer.start();
+    ResumeTimer();
     FLayoutEnabled = true;
     FormResize();
     // A window manager may lift an active borderless screen-sized window
@@ -218,6 +249,8 @@ void TDisplayF::FormClose()
     }
     FSetupPending = true;
     FTimer.stop();
+    FPaused = false;  // the next show starts moving
+    ScenePaused = false;
     ReleaseSceneBitmap();
     ReleaseSprites();
     if (FMainWindow)
@@ -247,6 +280,7 @@ void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
             return;  // no scene, no percentage
         PCPiston = (y * 100) / SceneH;
         ApplyPiston();
+        PistonMoved();
     } else if (buttons & Qt::RightButton) {
         // (x, y) are drawing-area pixels; the area starts 4 px into the client
         // area, so the menu opens 1 px left of and 4 px above the pointer.
@@ -283,6 +317,36 @@ void TDisplayF::WheelMessage(int delta)
     else if (steps < 0)
         PCPiston += 2;
     ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonKey(int steps)
+{
+    if (steps > 0)
+        PCPiston -= 2;
+    else if (steps < 0)
+        PCPiston += 2;
+    ApplyPiston();
+    PistonMoved();
+}
+
+void TDisplayF::PistonMoved()
+{
+    // Running, the next tick shows the piston; paused, there is none.
+    if (FPaused)
+        DrawScene();
+}
+
+bool TDisplayF::IsWindowKey(int key)
+{
+    switch (key) {
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6:
+    case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
+    case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
+        return true;
+    default:
+        return false;
+    }
 }
 
 void TDisplayF::keyPressEvent(QKeyEvent *event)
@@ -293,6 +357,17 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
     case Qt::Key_F6: MesuresMenuClick(); break;
+    case Qt::Key_Space:
+        if (!event->isAutoRepeat())  // a held bar toggles once
+            PauseMenuClick();
+        break;
+    case Qt::Key_Right: StepOnce(); break;
+    case Qt::Key_PageUp: case Qt::Key_Up: PistonKey(1); break;
+    case Qt::Key_PageDown: case Qt::Key_Down: PistonKey(-1); break;
+    case Qt::Key_Escape:
+        if (FullScreenFlag)
+            FScreenMenuClick();
+        break;
     default: break;
     }
     QWidget::keyPressEvent(event);
@@ -303,6 +378,7 @@ void TDisplayF::PopMenuPopup()
     FControleMenu->setChecked(ControlShown);
     FFScreenMenu->setChecked(FullScreenFlag);
     FCounterMenu->setChecked(CounterFlag);
+    FPauseMenu->setChecked(FPaused);
 }
 
 void TDisplayF::AideMenuClick() { HelpJump(QStringLiteral("DISPLAY")); }
@@ -348,7 +424,7 @@ void TDisplayF::MesuresMenuClick()
 // --- what the model asks of the window -----------------------------------
 
 void TDisplayF::StopTimer() { FTimer.stop(); }
-void TDisplayF::StartTimer() { FTimer.start(); }
+void TDisplayF::StartTimer() { ResumeTimer(); }
 void TDisplayF::ScaleSprites() { ::ScaleSprites(); }
 void TDisplayF::DrawScene() { ::DrawScene(this); }
 

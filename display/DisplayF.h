@@ -7,6 +7,14 @@
 // on the right; with the counter, the 12 px bar sits 2 px below the scene
 // and 2 px above the bottom edge (SceneH = client height - 20), without it
 // the scene leaves 4 px at the bottom (SceneH = client height - 8).
+//
+// Keys, on this window and passed on by the control panel: F1, F2, F3, F5
+// run the popup commands; Space pauses and resumes; Right runs one tick
+// while paused; Page Up / Up raise the piston by a wheel notch (2 points),
+// Page Down / Down lower it, whatever the wheel option; Escape leaves full
+// screen. While paused nothing moves and the counter stands still; a change
+// of the model (count, size, speed, piston, layout, full screen, time jump)
+// is drawn at once and leaves the pause on. Closing the window ends it.
 
 #include "ControlPanel.h"
 #include "GasWindow.h"
@@ -59,10 +67,19 @@ public:
     void FScreenMenuClick();
     void BoostMenuClick();
     void QuitMenuClick();
+    void PauseMenuClick();
+    // Right while paused: one tick, drawn.
+    void StepOnce();
+    // Page Up / Down: steps > 0 raises the piston by 2 points, < 0 lowers it.
+    void PistonKey(int steps);
+    bool Paused() const { return FPaused; }
+    // The keys this window serves, which the panel passes on to it.
+    static bool IsWindowKey(int key);
     void MesuresMenuClick();
 
     QTimer *Timer() { return &FTimer; }
     QMenu *PopMenu() { return FPopMenu; }
+    QAction *PauseMenu() { return FPauseMenu; }
     QWidget *Display() const;
     QWidget *Progress() const;
     bool SetupPending() const { return FSetupPending; }
@@ -93,6 +110,10 @@ private:
     void ShowControlPanel();
     void BuildPopMenu();
     void SetBorder(bool shown);
+    // The timer runs again unless the animation is paused.
+    void ResumeTimer();
+    // The piston moved: a paused scene shows it at once.
+    void PistonMoved();
 
     std::unique_ptr<Ui::TDisplayF> FUi;
     QTimer FTimer;
@@ -100,11 +121,13 @@ private:
     QAction *FControleMenu = nullptr;
     QAction *FCounterMenu = nullptr;
     QAction *FFScreenMenu = nullptr;
+    QAction *FPauseMenu = nullptr;
     ControlPanel *FPanel = nullptr;
     QWidget *FMainWindow = nullptr;
     std::function<void()> FOpenMesures;
     bool FSetupPending = true;
     bool FLayoutEnabled = true;
+    bool FPaused = false;
     // Wheel deltas not yet worth a notch (high-resolution wheels, touchpads).
     int FWheelRest = 0;
     // Frame thickness seen before going borderless, to give back the outer bounds.

@@ -3,6 +3,8 @@
 #include "GasState.h"
 #include "Sprites.h"
 
+#include <QPainter>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -10,6 +12,7 @@
 QImage SceneBitmap;
 int BlinkCount = 0;
 bool ControlShown = false;
+bool ScenePaused = false;
 QImage ControlBitmap;
 
 namespace {
@@ -168,6 +171,41 @@ void DrawIcon(const Target &t, const QImage &icon, int x, int y)
     }
 }
 
+// The word "Pause", silver on the walls' grey, drawn once and kept: a paused
+// scene is drawn seldom, but never with a new allocation.
+const QImage &PauseLabel()
+{
+    static const QImage label = [] {
+        QFont font(QStringLiteral("Arial"));
+        font.setPixelSize(12);
+        font.setBold(true);
+        const QFontMetrics metrics(font);
+        QImage image(metrics.horizontalAdvance(QStringLiteral("Pause")) + 2, WallThickness, QImage::Format_RGB32);
+        image.fill(Grey);
+        QPainter painter(&image);
+        painter.setFont(font);
+        painter.setPen(QColor(Silver));
+        painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Pause"));
+        return image;
+    }();
+    return label;
+}
+
+// The label centred in the top wall, cut to the wall.
+void DrawPauseLabel(const Target &t)
+{
+    const int left = std::max(BoxLeft, 0), right = std::min(BoxRight, t.W);
+    const int bottom = std::min(WallThickness, t.H);
+    const QImage &label = PauseLabel();
+    const Source s = Readable(label);
+    const int x = left + (right - left - s.W) / 2;
+    for (int row = 0; row < std::min(s.H, bottom); ++row) {
+        const int from = std::max(x, left), to = std::min(x + s.W, right);
+        if (from < to)
+            std::copy(s.Row(row) + (from - x), s.Row(row) + (to - x), t.Row(row) + from);
+    }
+}
+
 } // namespace
 
 int RoundHalfEven(double x)
@@ -245,6 +283,8 @@ void DrawScene(SceneSink *sink)
         if (BlinkCount > 7)
             DrawIcon(scene, ControlBitmap, SceneW - IconOffset, SceneH - IconOffset);
     }
+    if (ScenePaused)
+        DrawPauseLabel(scene);
     if (sink)
         sink->ShowScene(SceneBitmap);
 }

@@ -21,7 +21,10 @@
 //      runs 1, 2, ..., 14, 0, 1, ...; the icon shows at counts 8..14, so 7
 //      frames on and 8 off in a period of 15 (350 ms on, 400 ms off at 50 ms
 //      a tick), in the corner where a click brings the panel back;
-//   6. SceneBitmap handed to the sink.
+//   6. while the animation is paused, the word "Pause" in silver, centred
+//      in the top wall (rows 0..19 between BoxLeft and BoxRight) and cut to
+//      it, so it never covers the gas;
+//   7. SceneBitmap handed to the sink.
 // No allocation while drawing a frame, as long as nobody else holds a copy
 // of SceneBitmap (a shared image would be copied before the first write).
 
@@ -35,6 +38,8 @@ extern QImage SceneBitmap;
 extern int BlinkCount;
 // True while the control panel is shown; the panel sets it.
 extern bool ControlShown;
+// True while the animation is paused; the animation window sets it.
+extern bool ScenePaused;
 // The 25 x 25 two-colour icon (resource "Control"), loaded by the main
 // window at start-up. Format_Mono: bit 1 is a set bit. Any other format
 // counts non-black pixels as set. Null draws no icon.

@@ -1,5 +1,6 @@
 #include "MesuresF.h"
 
+#include "DisplayF.h"
 #include "GasState.h"
 #include "HelpService.h"
 #include "PistonSweep.h"
@@ -250,9 +251,16 @@ void TMesuresF::Refresh()
                          .arg(NbMolecs)
                          .arg(Whole(double(MolecSpeed.Load())))
                          .arg(MolecRadius));
-    FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s")
+    // Time is the gas's: it stands still with the animation.
+    QString still;
+    if (!DisplayF || !DisplayF->isVisible())
+        still = QStringLiteral("  (animation fermée)");
+    else if (DisplayF->Paused())
+        still = QStringLiteral("  (en pause)");
+    FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3")
                           .arg(QLocale(QLocale::French).toString(double(m.Ticks) / TicksPerSecond, 'f', 1))
-                          .arg(DurationTicks() / TicksPerSecond));
+                          .arg(DurationTicks() / TicksPerSecond)
+                          .arg(still));
     if (isVisible())
         FStrip->Refresh(FMeter);
 }

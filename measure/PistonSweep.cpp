@@ -97,5 +97,6 @@ void PistonSweep::RunFast(ImpactMeter &meter, std::int64_t durationTicks, const 
         if (sweep.Update())
             onRow(sweep.Row());
     }
+    window.DrawScene();  // the piston back in place, also seen while the animation is paused
     window.StartTimer();
 }

@@ -48,7 +48,8 @@ public:
 
     // The whole sweep at once: stops the animation timer, runs the ticks
     // without drawing (the counter bar follows, as in the time jump), hands
-    // each row to onRow, restarts the timer. Does nothing unless meter is the
+    // each row to onRow, draws the scene once and restarts the timer (which a
+    // paused animation leaves stopped). Does nothing unless meter is the
     // one the time step samples.
     static void RunFast(ImpactMeter &meter, std::int64_t durationTicks, const std::function<void(const MeasureRow &)> &onRow);
 

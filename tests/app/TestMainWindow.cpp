@@ -3,6 +3,7 @@
 #include "BuiltInTexts.h"
 #include "ControlF.h"
 #include "DisplayF.h"
+#include "FluxarProgram.h"
 #include "GasState.h"
 #include "MainU.h"
 #include "OptionU.h"
@@ -19,54 +20,28 @@
 #include <memory>
 
 namespace {
-// The five windows as the program makes them, on a settings file of our own.
+// The program's windows on a settings file of our own, without the start-up
+// splash.
 struct Program {
     QTemporaryDir Dir;
     QStringList Messages;
-    std::unique_ptr<TMainF> Main;
-    std::unique_ptr<TSplashF> Splash;
-    std::unique_ptr<TControlF> Control;
-    std::unique_ptr<TDisplayF> Display;
-    std::unique_ptr<TOptionF> Options;
+    std::unique_ptr<FluxarProgram> Windows;
 
     explicit Program(const QString &dir = QString())
     {
-        InitBuiltInTexts();
         SetSettingsFile((dir.isEmpty() ? Dir.path() : dir) + QStringLiteral("/Fluxar.conf"));
         SetSettingsReporter([this](const QString &m) { Messages << m; });
-        FirstShow = true;
-        Main.reset(new TMainF);
-        Splash.reset(new TSplashF);
-        SplashF = Splash.get();
-        Control.reset(new TControlF);
-        ControlF = Control.get();
-        Display.reset(new TDisplayF);
-        DisplayF = Display.get();
-        Options.reset(new TOptionF);
-        OptionF = Options.get();
-        Control->SetDisplay(Display.get());
-        Display->SetControlPanel(Control.get());
-        Display->SetMainWindow(Main.get());
+        Windows = std::make_unique<FluxarProgram>(FluxarProgram::StartupSplash::Never);
     }
-    // Ends the run as the program does: close, then destroy in reverse order.
-    void End()
-    {
-        if (!Main)
-            return;
-        Main->close();
-        OptionF = nullptr;
-        Options.reset();
-        DisplayF = nullptr;
-        Display.reset();
-        ControlF = nullptr;
-        Control.reset();
-        SplashF = nullptr;
-        Splash.reset();
-        Main.reset();
-    }
+    TMainF *Main() { return &Windows->Main(); }
+    TSplashF *Splash() { return &Windows->Splash(); }
+    TControlF *Control() { return &Windows->Control(); }
+    TDisplayF *Display() { return &Windows->Display(); }
+    // Ends the run as the program does.
+    void End() { Windows->End(); }
     ~Program()
     {
-        End();
+        Windows.reset();
         SetSettingsReporter(nullptr);
         SetSettingsFile(QString());
     }
@@ -76,6 +51,7 @@ struct Program {
 class TestMainWindow : public QObject {
     Q_OBJECT
 private slots:
+    void programWiresOneInstanceEach();
     void firstShowRestoresOnce();
     void closeCapturesAndDestroySaves();
     void displayMode_data();
@@ -88,30 +64,44 @@ private slots:
     void backgroundTilesFromTheCorner();
 };
 
+void TestMainWindow::programWiresOneInstanceEach()
+{
+    Program p;
+    QCOMPARE(MainF, p.Main());
+    QCOMPARE(SplashF, p.Splash());
+    QCOMPARE(ControlF, p.Control());
+    QCOMPARE(DisplayF, p.Display());
+    QCOMPARE(OptionF, &p.Windows->Options());
+    // The options dialog belongs to the menu window, and is modal to it only.
+    QCOMPARE(OptionF->parentWidget(), static_cast<QWidget *>(p.Main()));
+    QVERIFY(!p.Splash()->isVisible());  // StartupSplash::Never
+    p.End();
+    QVERIFY(!MainF && !SplashF && !ControlF && !DisplayF && !OptionF);
+    QVERIFY(QFile::exists(p.Dir.path() + "/Fluxar.conf"));  // the menu window saved last
+}
+
 void TestMainWindow::firstShowRestoresOnce()
 {
     QTemporaryDir dir;
-    {
-        // A previous run left these placements.
-        Program before(dir.path());
-        MainPlace = {30, 40, 600, 450, false};
-        ControlPlace = {7, 9, 100, 100, false};
-        DisplayPlace = {50, 60, 700, 500, false};
-        before.Main.reset();  // saves without a close: the placements above stay
-    }
+    // A previous run left these placements.
+    SetSettingsFile(dir.path() + "/Fluxar.conf");
+    MainPlace = {30, 40, 600, 450, false};
+    ControlPlace = {7, 9, 100, 100, false};
+    DisplayPlace = {50, 60, 700, 500, false};
+    QVERIFY(SaveSettings());
     Program p(dir.path());
     QCOMPARE(MainPlace.X, 30);
-    p.Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
-    QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(30, 40));
-    QCOMPARE(p.Control->frameGeometry().topLeft(), QPoint(7, 9));
-    QCOMPARE(p.Display->frameGeometry().topLeft(), QPoint(50, 60));
+    p.Main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main()));
+    QTRY_COMPARE(p.Main()->frameGeometry().topLeft(), QPoint(30, 40));
+    QCOMPARE(p.Control()->frameGeometry().topLeft(), QPoint(7, 9));
+    QCOMPARE(p.Display()->frameGeometry().topLeft(), QPoint(50, 60));
     QVERIFY(!FirstShow);
     // Later shows restore nothing.
-    p.Main->hide();
-    p.Main->move(200, 210);
-    p.Main->show();
-    QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(200, 210));
+    p.Main()->hide();
+    p.Main()->move(200, 210);
+    p.Main()->show();
+    QTRY_COMPARE(p.Main()->frameGeometry().topLeft(), QPoint(200, 210));
 }
 
 void TestMainWindow::closeCapturesAndDestroySaves()
@@ -119,13 +109,13 @@ void TestMainWindow::closeCapturesAndDestroySaves()
     QTemporaryDir dir;
     {
         Program p(dir.path());
-        p.Main->show();
-        QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
-        p.Main->move(120, 130);
-        QTRY_COMPARE(p.Main->frameGeometry().topLeft(), QPoint(120, 130));
+        p.Main()->show();
+        QVERIFY(QTest::qWaitForWindowExposed(p.Main()));
+        p.Main()->move(120, 130);
+        QTRY_COMPARE(p.Main()->frameGeometry().topLeft(), QPoint(120, 130));
         NbMolecsIndex = 11;
         PCPiston = 42;
-        p.Main->close();
+        p.Main()->close();
         QCOMPARE(MainPlace.X, 120);
         QCOMPARE(MainPlace.Y, 130);
         QVERIFY(ControlBitmap.isNull());  // released at close
@@ -168,25 +158,25 @@ void TestMainWindow::displayMode()
 void TestMainWindow::statusLineAtFirstActivation()
 {
     Program p;
-    auto &ui = p.Main->Form();
+    auto &ui = p.Main()->Form();
     QCOMPARE(ui.ModeLab->text(), QStringLiteral("ModeLab"));
     WarningFlag = true;
     QEvent activate(QEvent::WindowActivate);
-    QCoreApplication::sendEvent(p.Main.get(), &activate);
+    QCoreApplication::sendEvent(p.Main(), &activate);
     QCOMPARE(ui.ModeLab->text(), TitleText + " - " + DisplayModeText);
     QCOMPARE(ui.WarningLab->x(), ui.ModeLab->x() + ui.ModeLab->width() + 10);
     QCOMPARE(ui.WarningLab->text(), QStringLiteral("Affichage conseillé : 65536 couleurs"));
     QCOMPARE(ui.WarningLab->palette().color(QPalette::WindowText), QColor(255, 0, 0));
     // Filled once: a later activation changes nothing.
     WarningFlag = false;
-    QCoreApplication::sendEvent(p.Main.get(), &activate);
+    QCoreApplication::sendEvent(p.Main(), &activate);
     QCOMPARE(ui.WarningLab->text(), QStringLiteral("Affichage conseillé : 65536 couleurs"));
 }
 
 void TestMainWindow::linkLabels()
 {
     Program p;
-    auto &ui = p.Main->Form();
+    auto &ui = p.Main()->Form();
     QCOMPARE(ui.LinkLab1->text(), QStringLiteral(" Une seule cloison mobile "));
     QCOMPARE(ui.LinkLab2->text(), QStringLiteral(" Non utilisé "));
     QCOMPARE(ui.LinkLab3->text(), QStringLiteral("Autres logiciels pour les sciences physiques "));
@@ -203,16 +193,16 @@ void TestMainWindow::linkLabels()
 void TestMainWindow::animationTakesTurnsWithTheMenu()
 {
     Program p;
-    p.Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
-    emit p.Main->Form().LinkLab1->clicked();
-    QVERIFY(!p.Main->isVisible());
-    QVERIFY(p.Display->isVisible());
-    QVERIFY(p.Control->isVisible());
-    p.Display->close();
-    QVERIFY(p.Main->isVisible());
-    QVERIFY(!p.Display->isVisible());
-    QVERIFY(!p.Control->isVisible());
+    p.Main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main()));
+    emit p.Main()->Form().LinkLab1->clicked();
+    QVERIFY(!p.Main()->isVisible());
+    QVERIFY(p.Display()->isVisible());
+    QVERIFY(p.Control()->isVisible());
+    p.Display()->close();
+    QVERIFY(p.Main()->isVisible());
+    QVERIFY(!p.Display()->isVisible());
+    QVERIFY(!p.Control()->isVisible());
 }
 
 void TestMainWindow::mailSubjectIsEncoded()
@@ -234,19 +224,19 @@ void TestMainWindow::mailSubjectIsEncoded()
 void TestMainWindow::aboutWhileTheSplashShowsOnlyBeeps()
 {
     Program p;
-    p.Splash->ShowStartup();
-    QVERIFY(p.Splash->isVisible());
-    p.Main->AboutMenuClick();  // must return at once: no modal loop on a visible splash
-    QCOMPARE(p.Splash->Tag(), 0);
-    p.Splash->close();
+    p.Splash()->ShowStartup();
+    QVERIFY(p.Splash()->isVisible());
+    p.Main()->AboutMenuClick();  // must return at once: no modal loop on a visible splash
+    QCOMPARE(p.Splash()->Tag(), 0);
+    p.Splash()->close();
 }
 
 void TestMainWindow::backgroundTilesFromTheCorner()
 {
     Program p;
-    p.Main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(p.Main.get()));
-    QWidget *client = p.Main->Form().Client;
+    p.Main()->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.Main()));
+    QWidget *client = p.Main()->Form().Client;
     const QImage shot = client->grab().toImage().convertToFormat(QImage::Format_RGB32);
     // Below the labels and above the status line the tiles show: the third
     // column starts at x = 380 with the tile's own first column.

@@ -26,7 +26,29 @@ private slots:
     void popupCheckMarks();
     void fullScreenRoundTrip();
     void closingInFullScreenRestoresFirst();
+    void pauseStopsAndStepsOneTick();
+    void changesKeepThePause_data();
+    void changesKeepThePause();
+    void presenterKeys_data();
+    void presenterKeys();
 };
+
+namespace {
+// Rows and columns where a paused frame differs from the same frame unpaused.
+QRect PauseMark()
+{
+    const QImage paused = SceneBitmap.copy();
+    ScenePaused = false;
+    DrawScene(nullptr);
+    ScenePaused = true;
+    QRect changed;
+    for (int y = 0; y < paused.height(); ++y)
+        for (int x = 0; x < paused.width(); ++x)
+            if (paused.pixel(x, y) != SceneBitmap.pixel(x, y))
+                changed |= QRect(x, y, 1, 1);
+    return changed;
+}
+} // namespace
 
 void TestDisplayWindow::layout_data()
 {
@@ -248,7 +270,7 @@ void TestDisplayWindow::popupCheckMarks()
     f.Panel->close();
     f.Display->PopMenuPopup();
     const QList<QAction *> items = f.Display->PopMenu()->actions();
-    QCOMPARE(items.size(), 8);
+    QCOMPARE(items.size(), 10);
     QCOMPARE(items[1]->text(), QStringLiteral("&Afficher le contrôle  [ F2 ]"));
     QCOMPARE(items[2]->text(), QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
     QVERIFY(!items[1]->isChecked());
@@ -297,6 +319,138 @@ void TestDisplayWindow::closingInFullScreenRestoresFirst()
     QVERIFY(!(f.Display->windowHandle()->flags() & Qt::FramelessWindowHint));
     QCOMPARE(f.Display->size(), normal);
     QVERIFY(!f.Display->isVisible());
+}
+
+void TestDisplayWindow::pauseStopsAndStepsOneTick()
+{
+    WindowFixture f;
+    f.Show();
+    QTest::keyClick(f.Display.get(), Qt::Key_Space);
+    QVERIFY(f.Display->Paused());
+    QVERIFY(!f.Display->Timer()->isActive());
+    // "Pause" in the top wall's band, between the side walls, above the gas.
+    const QRect mark = PauseMark();
+    QVERIFY(!mark.isEmpty());
+    QVERIFY2(QRect(20, 0, 563 - 40, 20).contains(mark), qPrintable(QStringLiteral("%1,%2 %3x%4")
+             .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())));
+    f.Display->PopMenuPopup();
+    QCOMPARE(f.Display->PopMenu()->actions().last()->text(), QStringLiteral(" Pause  [ Espace ]"));
+    QVERIFY(f.Display->PauseMenu()->isChecked());
+    QVERIFY(f.Display->PopMenu()->actions().at(8)->isSeparator());
+
+    // Right: exactly one tick, drawn.
+    const quint8 phase = Molecs[1].Phase;
+    const Real48 x1 = Molecs[1].X;
+    QTest::qWait(120);
+    QCOMPARE(Molecs[1].Phase, phase);
+    QCOMPARE(Molecs[1].X.Bytes(), x1.Bytes());
+    const QImage before = SceneBitmap.copy();
+    QTest::keyClick(f.Display.get(), Qt::Key_Right);
+    QCOMPARE(int(Molecs[1].Phase), (phase + 1) % 4);
+    QVERIFY(SceneBitmap != before);
+    QVERIFY(!f.Display->Timer()->isActive());
+
+    // Space again: running, no mark; Right then does nothing.
+    QTest::keyClick(f.Display.get(), Qt::Key_Space);
+    QVERIFY(!f.Display->Paused());
+    QVERIFY(f.Display->Timer()->isActive());
+    QVERIFY(!ScenePaused);
+    f.Display->Timer()->stop();
+    const quint8 running = Molecs[1].Phase;
+    QTest::keyClick(f.Display.get(), Qt::Key_Right);
+    QCOMPARE(Molecs[1].Phase, running);
+
+    // Closing the window ends the pause: the next show runs.
+    f.Display->PauseMenuClick();
+    QVERIFY(f.Display->Paused());
+    f.Display->close();
+    QVERIFY(!f.Display->Paused());
+    f.Display->show();
+    QVERIFY(f.Display->Timer()->isActive());
+}
+
+void TestDisplayWindow::changesKeepThePause_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<bool>("seen");  // the change shows in the picture
+    QTest::newRow("count list") << 0 << true;
+    QTest::newRow("size spin") << 1 << true;
+    QTest::newRow("speed list") << 2 << false;
+    QTest::newRow("piston press") << 3 << true;
+    QTest::newRow("wheel") << 4 << true;
+    QTest::newRow("counter key, a relayout") << 5 << true;
+    QTest::newRow("full screen and back") << 6 << true;
+    QTest::newRow("time jump") << 7 << true;
+    QTest::newRow("resize") << 8 << true;
+}
+
+void TestDisplayWindow::changesKeepThePause()
+{
+    QFETCH(int, change);
+    WindowFixture f;
+    f.Show();
+    f.Display->PauseMenuClick();
+    const QImage before = SceneBitmap.copy();
+    Ui::TControlF &form = f.Panel->Form();
+    switch (change) {
+    case 0: form.NbCombo->setCurrentIndex(9); emit form.NbCombo->activated(9); break;
+    case 1: emit form.SizeSpin->UpClick(); break;
+    case 2: form.SpeedCombo->setCurrentIndex(0); emit form.SpeedCombo->activated(0); break;
+    case 3: f.Display->DisplayMouseDown(Qt::LeftButton, 100, 194); break;
+    case 4: f.Display->WheelMessage(120); break;
+    case 5: QTest::keyClick(f.Display.get(), Qt::Key_F3); break;
+    case 6: f.Display->FScreenMenuClick(); f.Display->FScreenMenuClick(); break;
+    case 7: form.BoostBout->click(); break;
+    default: f.Display->resize(500, 300); break;
+    }
+    QCoreApplication::processEvents();
+    QVERIFY(f.Display->Paused());
+    QVERIFY(!f.Display->Timer()->isActive());
+    QFETCH(bool, seen);
+    QCOMPARE(SceneBitmap != before, seen);  // the change is drawn at once
+    QVERIFY(!PauseMark().isEmpty());    // still marked as paused
+    const quint8 phase = Molecs[1].Phase;
+    QTest::qWait(120);
+    QCOMPARE(Molecs[1].Phase, phase);
+}
+
+void TestDisplayWindow::presenterKeys_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("fromPanel");
+    QTest::addColumn<int>("pc");
+    QTest::newRow("Page Up") << int(Qt::Key_PageUp) << false << 48;
+    QTest::newRow("Up") << int(Qt::Key_Up) << false << 48;
+    QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << 52;
+    QTest::newRow("Down") << int(Qt::Key_Down) << false << 52;
+    QTest::newRow("Up on the count list") << int(Qt::Key_Up) << true << 48;
+    QTest::newRow("Page Down on the count list") << int(Qt::Key_PageDown) << true << 52;
+}
+
+void TestDisplayWindow::presenterKeys()
+{
+    QFETCH(int, key);
+    QFETCH(bool, fromPanel);
+    WindowFixture f;
+    f.Show();
+    WheelFlag = false;  // the keys do not depend on the wheel option
+    PCPiston = 50;
+    QComboBox *list = f.Panel->Form().NbCombo;
+    QTest::keyClick(fromPanel ? static_cast<QWidget *>(list) : f.Display.get(), Qt::Key(key));
+    QTEST(int(PCPiston), "pc");
+    QCOMPARE(list->currentIndex(), 7);  // the list did not take the key
+    QCOMPARE(NbMolecs, 50);
+
+    // Escape leaves full screen and does nothing else.
+    QTest::keyClick(f.Display.get(), Qt::Key_Escape);
+    QVERIFY(!FullScreenFlag);
+    QVERIFY(f.Display->isVisible());
+    QVERIFY(f.Panel->isVisible());
+    f.Display->FScreenMenuClick();
+    QTest::keyClick(fromPanel ? static_cast<QWidget *>(list) : f.Display.get(), Qt::Key_Escape);
+    QVERIFY(!FullScreenFlag);
+    QVERIFY(!f.Panel->Form().FScreenBout->isChecked());
+    QVERIFY(CounterFlag);
 }
 
 FLUXAR_TEST(TestDisplayWindow)

@@ -101,7 +101,7 @@ void TestPistonSweep::fastSweepFillsEightRows()
     SetTickMeter(&meter);
     const std::int64_t before = meter.Samples();
     PistonSweep::RunFast(meter, 600, keep);
-    QCOMPARE(window.Log, QStringList({"stop", "start"}));
+    QCOMPARE(window.Log, QStringList({"stop", "draw", "start"}));
     QCOMPARE(meter.Samples() - before, std::int64_t(8 * (40 + 600)));
     QCOMPARE(int(rows.size()), 8);
     QCOMPARE(PCPiston, 70);  // back where it was

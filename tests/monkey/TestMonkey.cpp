@@ -9,7 +9,9 @@
 
 #include "MonkeyProgram.h"
 
+#include "ControlF.h"
 #include "GasState.h"
+#include "SplashU.h"
 #include "Sprites.h"
 #include "TestRegistry.h"
 #include "ui_ControlF.h"
@@ -78,9 +80,11 @@ class TestMonkey : public QObject {
     int Pick(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(FRandom); }
     bool Chance(int percent) { return Pick(1, 100) <= percent; }
 
-    TDisplayF &Display() { return *FProgram->Display; }
-    TControlF &Control() { return *FProgram->Control; }
-    TMainF &Main() { return *FProgram->Main; }
+    TDisplayF &Display() { return FProgram->Program->Display(); }
+    TControlF &Control() { return FProgram->Program->Control(); }
+    TMainF &Main() { return FProgram->Program->Main(); }
+    TSplashF &Splash() { return FProgram->Program->Splash(); }
+    TOptionF &Options() { return FProgram->Program->Options(); }
     bool Animating() { return Display().isVisible(); }
     bool PanelShown() { return Control().isVisible(); }
 
@@ -279,7 +283,7 @@ class TestMonkey : public QObject {
     void About()
     {
         Doing(QStringLiteral("menu item A propos de..., closed by a key"));
-        QTimer::singleShot(0, FProgram->Splash.get(), [this] { QTest::keyClick(FProgram->Splash.get(), Qt::Key_Space); });
+        QTimer::singleShot(0, &Splash(), [this] { QTest::keyClick(&Splash(), Qt::Key_Space); });
         Main().AboutMenuClick();
     }
 
@@ -302,7 +306,7 @@ class TestMonkey : public QObject {
         steps.append(QLatin1String(exits[Pick(0, 2)]));
         const QString plan = QStringLiteral("options dialog: ") + steps.join(QLatin1Char(' '));
         Doing(plan);
-        TOptionF *dialog = FProgram->Options.get();
+        TOptionF *dialog = &Options();
         FProgram->Preferences([dialog, steps] {
             for (const QString &step : steps) {
                 if (step == QLatin1String("close box"))
@@ -370,7 +374,7 @@ class TestMonkey : public QObject {
             return QStringLiteral("ControlShown %1 with the panel visible %2").arg(ControlShown).arg(PanelShown());
         if (!animating && PanelShown())
             return QStringLiteral("the panel shows without the animation");
-        if (FProgram->Options->isVisible())
+        if (Options().isVisible())
             return QStringLiteral("the options dialog is still open");
         for (int row = 0; row < SpriteFrameCount; ++row)
             for (int col = 0; col < 3; ++col)

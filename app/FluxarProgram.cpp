@@ -1,0 +1,70 @@
+#include "FluxarProgram.h"
+
+#include "BuiltInTexts.h"
+#include "ControlF.h"
+#include "DisplayF.h"
+#include "HelpService.h"
+#include "MainU.h"
+#include "MesuresF.h"
+#include "OptionU.h"
+#include "SettingsStore.h"
+#include "SplashU.h"
+
+FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FHelp(helpFile)
+{
+    InitBuiltInTexts();
+    FirstShow = true;  // this run's first show of the menu window restores the placements
+    SetHelpViewer(&FHelp);
+
+    FMain = std::make_unique<TMainF>();  // loads the settings
+    FSplash = std::make_unique<TSplashF>();
+    SplashF = FSplash.get();
+    TMainF *main = FMain.get();
+    FSplash->OnWebLink = [main] { main->WebAuteurMenuClick(); };
+    FSplash->OnMailLink = [main] { main->MailAuteurMenuClick(); };
+    if (splash == StartupSplash::AsSettings && SplashFlag)
+        FSplash->ShowStartup();
+    FControl = std::make_unique<TControlF>();
+    ControlF = FControl.get();
+    FDisplay = std::make_unique<TDisplayF>();
+    DisplayF = FDisplay.get();
+    // Owned by the menu window and modal to it only: the help window that the
+    // dialog opens stays usable.
+    FOptions = std::make_unique<TOptionF>(main);
+    OptionF = FOptions.get();
+
+    FControl->SetDisplay(FDisplay.get());
+    FDisplay->SetControlPanel(FControl.get());
+    FDisplay->SetMainWindow(main);
+
+    FMesures = std::make_unique<TMesuresF>();
+    MesuresF = FMesures.get();
+    TMesuresF *mesures = FMesures.get();
+    FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
+}
+
+FluxarProgram::~FluxarProgram() { End(); }
+
+void FluxarProgram::Show() { FMain->show(); }
+
+void FluxarProgram::End()
+{
+    if (!FMain)
+        return;
+    if (FDisplay->isVisible())
+        FDisplay->close();  // leaves full screen, shows the menu window again
+    if (FMain->isVisible())
+        FMain->close();
+    MesuresF = nullptr;
+    FMesures.reset();
+    OptionF = nullptr;
+    FOptions.reset();
+    DisplayF = nullptr;
+    FDisplay.reset();
+    ControlF = nullptr;
+    FControl.reset();
+    SplashF = nullptr;
+    FSplash.reset();
+    FMain.reset();  // saves the settings
+    SetHelpViewer(nullptr);
+}
