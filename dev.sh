@@ -11,7 +11,7 @@ cd "$(dirname "$0")"
 say() { printf '==> %s\n' "$*"; }
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev libgl-dev fonts-liberation
-          libbenchmark-dev xvfb xauth openbox xdotool imagemagick x11-utils python3)
+          libbenchmark-dev xvfb xauth openbox xdotool xclip imagemagick x11-utils python3)
 
 install_missing() {
     local missing=() p

@@ -35,6 +35,7 @@ constexpr int RefreshMs = 250;  // 4 times a second at most
 QString Rate(double v) { return std::isfinite(v) ? QLocale(QLocale::French).toString(v, 'f', 1) : QStringLiteral("—"); }
 QString Whole(double v) { return QLocale(QLocale::French).toString(v, 'f', 0); }
 
+// The access letters (Alt + letter) let a presenter work without the mouse.
 QPushButton *Button(const QString &text, QWidget *parent) { return new QPushButton(text, parent); }
 } // namespace
 
@@ -101,19 +102,19 @@ void TMesuresF::BuildForm()
     main->addWidget(FStrip, 2);
 
     auto *buttons = new QHBoxLayout;
-    FRelevBout = Button(QStringLiteral("Relever"), this);
+    FRelevBout = Button(QStringLiteral("&Relever"), this);
     FRelevBout->setToolTip(QStringLiteral("Ajoute la mesure en cours au tableau [ Entrée ]"));
-    FSupprBout = Button(QStringLiteral("Supprimer"), this);
-    FEffacerBout = Button(QStringLiteral("Effacer"), this);
-    FBalayBout = Button(QStringLiteral("Balayage"), this);
+    FSupprBout = Button(QStringLiteral("&Supprimer"), this);
+    FEffacerBout = Button(QStringLiteral("&Effacer"), this);
+    FBalayBout = Button(QStringLiteral("&Balayage"), this);
     FBalayBout->setToolTip(QStringLiteral("Mesure en 8 positions du piston, du bas vers le haut"));
-    FRapideBout = Button(QStringLiteral("Balayage rapide"), this);
+    FRapideBout = Button(QStringLiteral("Balayage ra&pide"), this);
     FRapideBout->setToolTip(QStringLiteral("Le même balayage, calculé d'un coup sans animation"));
     FSweepBar = new QProgressBar(this);
     FSweepBar->setRange(0, 1000);
     FSweepBar->setTextVisible(false);
-    FAnnulBout = Button(QStringLiteral("Annuler"), this);
-    auto *aide = Button(QStringLiteral("Aide"), this);
+    FAnnulBout = Button(QStringLiteral("&Annuler"), this);
+    auto *aide = Button(QStringLiteral("Ai&de"), this);
     for (QPushButton *b : {FRelevBout, FSupprBout, FEffacerBout, FBalayBout, FRapideBout})
         buttons->addWidget(b);
     buttons->addWidget(FSweepBar, 1);
@@ -135,9 +136,9 @@ void TMesuresF::BuildForm()
     FTable->verticalHeader()->setDefaultSectionSize(20);
     tableLayout->addWidget(FTable);
     auto *exportRow = new QHBoxLayout;
-    auto *copier = Button(QStringLiteral("Copier"), tablePane);
+    auto *copier = Button(QStringLiteral("&Copier"), tablePane);
     copier->setToolTip(QStringLiteral("Copie le tableau, à coller dans un tableur"));
-    auto *enreg = Button(QStringLiteral("Enregistrer..."), tablePane);
+    auto *enreg = Button(QStringLiteral("E&nregistrer..."), tablePane);
     exportRow->addWidget(copier);
     exportRow->addWidget(enreg);
     exportRow->addStretch(1);
@@ -153,7 +154,7 @@ void TMesuresF::BuildForm()
     axisRow->addWidget(new QLabel(QStringLiteral("En abscisse :"), graphPane));
     axisRow->addWidget(FAxeCombo);
     axisRow->addStretch(1);
-    auto *image = Button(QStringLiteral("Image..."), graphPane);
+    auto *image = Button(QStringLiteral("&Image..."), graphPane);
     axisRow->addWidget(image);
     graphLayout->addLayout(axisRow);
     FGraph = new RateGraph(graphPane);

@@ -77,6 +77,28 @@ QString Significant(double v, int n)
     return french.toString(mantissa, 'f', n - 1) + QStringLiteral(" × 10") + Superscript(magnitude);
 }
 
+QString WithUncertainty(double v, double sigma)
+{
+    if (!std::isfinite(v) || !std::isfinite(sigma) || sigma <= 0)
+        return Significant(v, 4);
+    const QLocale french(QLocale::French);
+    // Large or tiny values share one power of ten: (9,334 ± 0,067) × 10⁶.
+    const int magnitude = v != 0 ? int(std::floor(std::log10(std::abs(v)))) : 0;
+    const int shift = magnitude >= 6 || magnitude < -3 ? magnitude : 0;
+    const double scale = std::pow(10.0, shift), sv = v / scale, ss = sigma / scale;
+    // Two significant digits of sigma, and the value to the same place.
+    int decimals = 1 - int(std::floor(std::log10(ss)));
+    double rv = sv, rs = ss;
+    if (decimals < 0) {
+        const double unit = std::pow(10.0, -decimals);
+        rv = std::round(sv / unit) * unit;
+        rs = std::round(ss / unit) * unit;
+        decimals = 0;
+    }
+    const QString text = french.toString(rv, 'f', decimals) + QStringLiteral(" ± ") + french.toString(rs, 'f', decimals);
+    return shift ? QStringLiteral("(%1) × 10%2").arg(text, Superscript(shift)) : text;
+}
+
 RateGraph::RateGraph(QWidget *parent) : QChartView(parent)
 {
     setChart(new QChart);
@@ -137,34 +159,37 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
         const FitResult excluded = FitExcluded(points);
         if (boyle.Valid) {
             all << Curve(c, QStringLiteral("k/V"), QColor(40, 150, 40), boyle, from, to);
-            text << QStringLiteral("k/V : k = %1 ± %2 ; R² = %3")
-                        .arg(Significant(boyle.K, 4), Significant(boyle.SigmaK, 2), Significant(boyle.R2, 4));
+            text << QStringLiteral("k/V : k = %1 ; R² = %2").arg(WithUncertainty(boyle.K, boyle.SigmaK), Significant(boyle.R2, 4));
         }
         if (excluded.Valid) {
             all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
             const MeasureRow &row = rows.front();
-            text << QStringLiteral("k/(V − b) : k = %1 ± %2 ; b = %3 ± %4 px² (largeur × 2 × rayon = %5 px²) ; R² = %6")
-                        .arg(Significant(excluded.K, 4), Significant(excluded.SigmaK, 2), Significant(excluded.B, 4),
-                             Significant(excluded.SigmaB, 2), Significant(row.Width * 2 * row.Radius, 4),
-                             Significant(excluded.R2, 4));
+            text << QStringLiteral("k/(V − b) : k = %1 ; b = %2 px² (largeur × 2 × rayon = %3 px²) ; R² = %4")
+                        .arg(WithUncertainty(excluded.K, excluded.SigmaK), WithUncertainty(excluded.B, excluded.SigmaB),
+                             Significant(row.Width * 2 * row.Radius, 4), Significant(excluded.R2, 4));
         }
     } else {
         const FitResult line = FitThroughOrigin(points);
         if (line.Valid) {
             all << Curve(c, QStringLiteral("droite par l'origine"), QColor(200, 40, 40), line, from, to);
-            text << QStringLiteral("droite par l'origine : pente = %1 ± %2 ; R² = %3")
-                        .arg(Significant(line.K, 4), Significant(line.SigmaK, 2), Significant(line.R2, 4));
+            text << QStringLiteral("droite par l'origine : pente = %1 ; R² = %2").arg(WithUncertainty(line.K, line.SigmaK), Significant(line.R2, 4));
         }
     }
 
     auto *axisX = new QValueAxis;
     axisX->setTitleText(AxisTitle(axis));
     axisX->setRange(from, to > from ? to : from + 1);
-    axisX->setLabelFormat(axis == GraphAxis::InverseVolume ? QStringLiteral("%.1e") : QStringLiteral("%.0f"));
+    // Whole numbers unless the range is small (an empty graph, 1/V).
+    axisX->setLabelFormat(axis == GraphAxis::InverseVolume ? QStringLiteral("%.1e")
+                          : to - from < 10                 ? QStringLiteral("%g")
+                                                           : QStringLiteral("%.0f"));
     auto *axisY = new QValueAxis;
-    axisY->setTitleText(QStringLiteral("chocs par seconde"));
+    axisY->setTitleText(QStringLiteral("chocs/s"));
     axisY->setRange(0, maxY * 1.1);
-    axisY->setLabelFormat(QStringLiteral("%.0f"));
+    axisY->setLabelFormat(maxY * 1.1 < 10 ? QStringLiteral("%g") : QStringLiteral("%.0f"));
+    if (axis != GraphAxis::InverseVolume)
+        axisX->applyNiceNumbers();
+    axisY->applyNiceNumbers();
     c->addAxis(axisX, Qt::AlignBottom);
     c->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries *s : all) {

@@ -22,3 +22,6 @@ public:
 
 // v with n significant digits, French style: "6,92 × 10⁶", "54 100", "0,998".
 QString Significant(double v, int n);
+// v and its uncertainty, sigma to two significant digits and v to the same
+// place: "3 100 ± 1 600", "(9,334 ± 0,067) × 10⁶".
+QString WithUncertainty(double v, double sigma);

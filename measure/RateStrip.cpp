@@ -30,7 +30,7 @@ RateStrip::RateStrip(QWidget *parent) : QChartView(parent)
     FAxisX->setTitleText(QStringLiteral("temps (s)"));
     FAxisY = new QValueAxis;
     FAxisY->setLabelFormat(QStringLiteral("%.0f"));
-    FAxisY->setTitleText(QStringLiteral("chocs par seconde"));
+    FAxisY->setTitleText(QStringLiteral("chocs/s"));
     chart->addAxis(FAxisX, Qt::AlignBottom);
     chart->addAxis(FAxisY, Qt::AlignLeft);
     for (QLineSeries *s : {FMeasured, FPredicted}) {

@@ -1,9 +1,11 @@
 #include "Fits.h"
+#include "RateGraph.h"
 #include "TableText.h"
 
 #include "TestRegistry.h"
 
 #include <QDir>
+#include <QLocale>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -36,7 +38,30 @@ private slots:
     void writeReplacesWhole();
     void fitsOnKnownData();
     void fitsNeedEnoughPoints();
+    void shownWithUncertainty_data();
+    void shownWithUncertainty();
 };
+
+void TestMeasureText::shownWithUncertainty_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<double>("sigma");
+    QTest::addColumn<QString>("text");
+    // French digits: a narrow no-break space groups thousands.
+    const QString g = QLocale(QLocale::French).groupSeparator();
+    QTest::newRow("large") << 9.334e6 << 67107.0 << QStringLiteral("(9,334 ± 0,067) × 10⁶");
+    QTest::newRow("hundreds") << 3085.0 << 1584.0 << QStringLiteral("3") + g + QStringLiteral("100 ± 1") + g + QStringLiteral("600");
+    QTest::newRow("small") << 0.99872 << 0.00123 << QStringLiteral("0,9987 ± 0,0012");
+    QTest::newRow("negative") << -52.37 << 4.1 << QStringLiteral("-52,4 ± 4,1");
+    QTest::newRow("no sigma") << 42.0 << 0.0 << QStringLiteral("42,00");
+}
+
+void TestMeasureText::shownWithUncertainty()
+{
+    QFETCH(double, value);
+    QFETCH(double, sigma);
+    QTEST(WithUncertainty(value, sigma), "text");
+}
 
 void TestMeasureText::decimalComma_data()
 {
