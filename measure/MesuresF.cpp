@@ -274,7 +274,6 @@ void TMesuresF::AddRow(const MeasureRow &row)
 
 void TMesuresF::RowsChanged()
 {
-    const QLocale french(QLocale::French);
     FTable->setRowCount(int(FRows.size()));
     for (int i = 0; i < int(FRows.size()); ++i) {
         const MeasureRow &r = FRows[std::size_t(i)];
