@@ -11,6 +11,7 @@
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
+#include <QCloseEvent>
 #include <QComboBox>
 #include <QFileDialog>
 #include <QHBoxLayout>
@@ -208,10 +209,18 @@ void TMesuresF::showEvent(QShowEvent *event)
 
 void TMesuresF::hideEvent(QHideEvent *event)
 {
+    // Minimised, the window still follows a running sweep.
+    if (!FSweep)
+        FRefreshTimer.stop();
+    QWidget::hideEvent(event);
+}
+
+void TMesuresF::closeEvent(QCloseEvent *event)
+{
     // A sweep the class no longer watches is cancelled.
     AnnulBoutClick();
     FRefreshTimer.stop();
-    QWidget::hideEvent(event);
+    QWidget::closeEvent(event);
 }
 
 void TMesuresF::keyPressEvent(QKeyEvent *event)
@@ -244,6 +253,10 @@ void TMesuresF::Refresh()
             SweepRunning(false);
         }
     }
+    if (!isVisible() && !FSweep) {
+        FRefreshTimer.stop();
+        return;
+    }
     const RateMeasure m = FMeter.Measure(DurationTicks());
     FRateLab->setText(m.Ticks ? QStringLiteral("%1 ± %2").arg(Rate(m.Rate), Rate(m.Sigma)) : QStringLiteral("—"));
     FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Rate(FMeter.Prediction())));
@@ -262,8 +275,7 @@ void TMesuresF::Refresh()
                           .arg(QLocale(QLocale::French).toString(double(m.Ticks) / TicksPerSecond, 'f', 1))
                           .arg(DurationTicks() / TicksPerSecond)
                           .arg(still));
-    if (isVisible())
-        FStrip->Refresh(FMeter);
+    FStrip->Refresh(FMeter);
 }
 
 void TMesuresF::AddRow(const MeasureRow &row)

@@ -10,7 +10,8 @@
 // It owns the meter the time step samples, plugged in for the program's
 // whole run so that the strip chart has its history when the window opens.
 // It only reads the gas, except that a sweep moves the piston and puts it
-// back. Refreshed at most 4 times a second, only while shown.
+// back. Refreshed at most 4 times a second, while shown or sweeping; closing
+// it cancels a sweep.
 
 #include "ImpactMeter.h"
 #include "MeasureRow.h"
@@ -66,6 +67,7 @@ public:
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 
 private:

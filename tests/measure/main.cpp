@@ -1,3 +1,9 @@
 #include "TestRegistry.h"
 
-int main(int argc, char *argv[]) { return fluxar_test::RunAll(argc, argv); }
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return fluxar_test::RunAll(argc, argv);
+}
