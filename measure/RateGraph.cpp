@@ -99,9 +99,10 @@ QString WithUncertainty(double v, double sigma)
     return shift ? QStringLiteral("(%1) × 10%2").arg(text, Superscript(shift)) : text;
 }
 
-RateGraph::RateGraph(QWidget *parent) : QChartView(parent)
+// The chart goes in through the constructor: setChart() would leave the
+// view's own first chart behind, never deleted.
+RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
 {
-    setChart(new QChart);
     chart()->setMargins(QMargins(4, 4, 4, 4));
     chart()->legend()->setAlignment(Qt::AlignTop);
     setRenderHint(QPainter::Antialiasing);

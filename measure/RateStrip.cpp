@@ -10,9 +10,11 @@ namespace {
 constexpr int PointTicks = TicksPerSecond / 2;  // a point every half second
 }
 
-RateStrip::RateStrip(QWidget *parent) : QChartView(parent)
+// The chart goes in through the constructor: setChart() would leave the
+// view's own first chart behind, never deleted.
+RateStrip::RateStrip(QWidget *parent) : QChartView(new QChart, parent)
 {
-    auto *chart = new QChart;
+    QChart *chart = this->chart();
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignTop);
     FMeasured = new QLineSeries;
@@ -37,7 +39,6 @@ RateStrip::RateStrip(QWidget *parent) : QChartView(parent)
         s->attachAxis(FAxisX);
         s->attachAxis(FAxisY);
     }
-    setChart(chart);
     setRenderHint(QPainter::Antialiasing);
 }
 
