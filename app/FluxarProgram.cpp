@@ -5,6 +5,7 @@
 #include "DisplayF.h"
 #include "HelpService.h"
 #include "MainU.h"
+#include "MesuresF.h"
 #include "OptionU.h"
 #include "SettingsStore.h"
 #include "SplashU.h"
@@ -35,6 +36,11 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     FControl->SetDisplay(FDisplay.get());
     FDisplay->SetControlPanel(FControl.get());
     FDisplay->SetMainWindow(main);
+
+    FMesures = std::make_unique<TMesuresF>();
+    MesuresF = FMesures.get();
+    TMesuresF *mesures = FMesures.get();
+    FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
 }
 
 FluxarProgram::~FluxarProgram() { End(); }
@@ -49,6 +55,8 @@ void FluxarProgram::End()
         FDisplay->close();  // leaves full screen, shows the menu window again
     if (FMain->isVisible())
         FMain->close();
+    MesuresF = nullptr;
+    FMesures.reset();
     OptionF = nullptr;
     FOptions.reset();
     DisplayF = nullptr;

@@ -7,6 +7,10 @@
 //
 // Making the menu window loads the settings, so the settings file in use
 // must be chosen before (tests: SetSettingsFile).
+//
+// Beside the five, the measurement window: made last, destroyed first. Its
+// meter follows the gas from the start, so its strip chart has a history
+// whenever it opens.
 
 #include "HelpWindow.h"
 
@@ -17,6 +21,7 @@ class TSplashF;
 class TControlF;
 class TDisplayF;
 class TOptionF;
+class TMesuresF;
 
 class FluxarProgram {
 public:
@@ -44,6 +49,7 @@ public:
     TControlF &Control() { return *FControl; }
     TDisplayF &Display() { return *FDisplay; }
     TOptionF &Options() { return *FOptions; }
+    TMesuresF &Mesures() { return *FMesures; }
     HelpWindow &Help() { return FHelp; }
 
 private:
@@ -53,4 +59,5 @@ private:
     std::unique_ptr<TControlF> FControl;
     std::unique_ptr<TDisplayF> FDisplay;
     std::unique_ptr<TOptionF> FOptions;
+    std::unique_ptr<TMesuresF> FMesures;
 };

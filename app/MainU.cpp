@@ -3,6 +3,7 @@
 #include "BitmapResource.h"
 #include "ControlF.h"
 #include "DisplayF.h"
+#include "MesuresF.h"
 #include "HelpService.h"
 #include "OptionU.h"
 #include "SceneRenderer.h"
@@ -178,6 +179,8 @@ void TMainF::FormShow()
         ApplyPos(ControlF, ControlPlace);
     if (DisplayF)
         ApplyPlace(DisplayF, DisplayPlace);
+    if (MesuresF)
+        ApplyPlace(MesuresF, MesuresPlace);
     FirstShow = false;
 }
 
@@ -260,6 +263,8 @@ void TMainF::closeEvent(QCloseEvent *event)
         CapturePlace(ControlF, ControlPlace);
     if (DisplayF)
         CapturePlace(DisplayF, DisplayPlace);
+    if (MesuresF)
+        CapturePlace(MesuresF, MesuresPlace);
     ControlBitmap = QImage();
     FWarningTimer.stop();
     event->accept();

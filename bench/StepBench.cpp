@@ -1,10 +1,14 @@
 // The gas step measured against a baseline of the same run, so a figure is a
 // ratio, not a time on a shared, noisy machine.
 //   BM_StepMolecs/500      one tick of the model, 500 molecules, scene 563 x 389
+//   BM_StepMolecsMetered/500  the same tick with the impact meter sampling it
+//                          and read as the measurement window reads it; the
+//                          goal is at most 1.05 times BM_StepMolecs
 //   BM_PlainDoubleStep/500 the same step in plain double, no 6-byte rounding
 //   BM_TimeJump/500        1000 ticks
 
 #include "GasState.h"
+#include "ImpactMeter.h"
 #include "Parameters.h"
 #include "Population.h"
 #include "RandomSource.h"
@@ -43,6 +47,22 @@ void BM_StepMolecs(benchmark::State &state)
         benchmark::DoNotOptimize(Molecs);
         benchmark::ClobberMemory();
     }
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
+
+void BM_StepMolecsMetered(benchmark::State &state)
+{
+    SetUpGas(int(state.range(0)));
+    ImpactMeter meter;
+    SetTickMeter(&meter);
+    for (auto _ : state) {
+        StepMolecs();
+        // The window reads a measurement 4 times a second, every 5th tick.
+        if (meter.Samples() % 5 == 0)
+            benchmark::DoNotOptimize(meter.Measure(600));
+        benchmark::ClobberMemory();
+    }
+    SetTickMeter(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 
@@ -94,5 +114,6 @@ void BM_PlainDoubleStep(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_StepMolecs)->Arg(500);
+BENCHMARK(BM_StepMolecsMetered)->Arg(500);
 BENCHMARK(BM_PlainDoubleStep)->Arg(500);
 BENCHMARK(BM_TimeJump)->Arg(500)->Unit(benchmark::kMillisecond);

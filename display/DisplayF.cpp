@@ -93,6 +93,7 @@ void TDisplayF::BuildPopMenu()
     FPauseMenu = FPopMenu->addAction(QStringLiteral(" Pause  [ Espace ]"));
     FPauseMenu->setCheckable(true);
     connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
+    connect(FPopMenu->addAction(QStringLiteral(" Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 
@@ -378,7 +379,7 @@ void TDisplayF::PistonMoved()
 bool TDisplayF::IsWindowKey(int key)
 {
     switch (key) {
-    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5:
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6:
     case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
     case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
         return true;
@@ -394,6 +395,7 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F2: ControleMenuClick(); break;
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
+    case Qt::Key_F6: MesuresMenuClick(); break;
     case Qt::Key_Space:
         if (!event->isAutoRepeat())  // a held bar toggles once
             PauseMenuClick();
@@ -451,6 +453,12 @@ void TDisplayF::BoostMenuClick()
 }
 
 void TDisplayF::QuitMenuClick() { close(); }
+
+void TDisplayF::MesuresMenuClick()
+{
+    if (FOpenMesures)
+        FOpenMesures();
+}
 
 // --- what the model asks of the window -----------------------------------
 

@@ -24,6 +24,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <functional>
 #include <memory>
 
 class QMenu;
@@ -44,6 +45,9 @@ public:
     void SetControlPanel(ControlPanel *panel) { FPanel = panel; }
     // The menu window, shown again when this one closes.
     void SetMainWindow(QWidget *main) { FMainWindow = main; }
+    // Opens the measurement window (F6 and its popup item); it lives in a
+    // folder above this one, so the program plugs it in.
+    void SetMesuresOpener(std::function<void()> open) { FOpenMesures = std::move(open); }
 
     // The layout; also run by the panel's counter button.
     void FormResize();
@@ -76,6 +80,7 @@ public:
     bool Paused() const { return FPaused; }
     // The keys this window serves, which the panel passes on to it.
     static bool IsWindowKey(int key);
+    void MesuresMenuClick();
 
     QTimer *Timer() { return &FTimer; }
     QMenu *PopMenu() { return FPopMenu; }
@@ -126,6 +131,7 @@ private:
     QAction *FPauseMenu = nullptr;
     ControlPanel *FPanel = nullptr;
     QWidget *FMainWindow = nullptr;
+    std::function<void()> FOpenMesures;
     bool FSetupPending = true;
     bool FLayoutEnabled = true;
     bool FPaused = false;

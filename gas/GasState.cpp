@@ -8,6 +8,8 @@ Real48 MolecSpeed;
 Real48 SpeedFactor;
 std::int32_t ImpactCount = 0;
 std::int32_t ImpactMax = 0;
+std::uint64_t ImpactTotal = 0;
+std::uint64_t MolecsCreated = 0;
 std::int32_t SceneW = 0, SceneH = 0;
 std::int32_t BoxLeft = 0, BoxTop = 0, BoxRight = 0;
 std::int32_t PistonY = 0;
@@ -70,6 +72,7 @@ void ResetGasState()
     MolecSpeed = 0.0L;
     SpeedFactor = 0.0L;
     ImpactCount = ImpactMax = 0;
+    ImpactTotal = MolecsCreated = 0;
     SceneW = SceneH = BoxLeft = BoxTop = BoxRight = PistonY = 0;
     MinX = MaxX = MinY = MaxY = 0;
     NbMolecsIndex = SizeMolecsIndex = SpeedMolecsIndex = PCPiston = 0;

@@ -37,6 +37,13 @@ extern Real48 SpeedFactor;         // random factor of the molecule being create
 // 2147483647 to -2147483648 (the next shown step then starts it again).
 extern std::int32_t ImpactCount;
 extern std::int32_t ImpactMax;     // NbMolecs div 2: reset threshold and counter bar maximum
+// Top-wall impacts since the program started: the time step adds to it and
+// nothing resets it, so a measurement can take differences over any stretch
+// (64 bits: at 500 molecules it would take millennia to wrap).
+extern std::uint64_t ImpactTotal;
+// Molecules created since the program started: a gas drawn anew at the same
+// count (every relayout) shows as a change of this number.
+extern std::uint64_t MolecsCreated;
 extern std::int32_t SceneW, SceneH;
 extern std::int32_t BoxLeft, BoxTop, BoxRight;  // inner faces of the walls
 extern std::int32_t PistonY;                    // upper face of the piston

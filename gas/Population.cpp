@@ -21,6 +21,7 @@ std::int32_t DrawIn(std::int32_t lo, std::int32_t hi)
 void AddMolec()
 {
     ++NbMolecs;
+    ++MolecsCreated;
     NbAzote = (NbMolecs * 80) / 100;
     TMolec &m = Molecs[NbMolecs];
     m.Phase = std::uint8_t(Random(4));

@@ -2,6 +2,7 @@
 
 #include "GasState.h"
 #include "GasWindow.h"
+#include "ImpactMeter.h"
 
 void StepMolecs()
 {
@@ -33,6 +34,9 @@ void StepMolecs()
     }
     // Modular: a hidden counter runs for hours and wraps past 2^31 - 1.
     ImpactCount = std::int32_t(std::uint32_t(ImpactCount) + std::uint32_t(impacts));
+    ImpactTotal += std::uint64_t(impacts);
+    if (ImpactMeter *meter = TickMeter())
+        meter->Sample();
     if (CounterFlag) {
         TheGasWindow().SetCounterPosition(ImpactCount);
         if (ImpactCount > ImpactMax)

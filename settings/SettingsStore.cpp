@@ -17,6 +17,8 @@ bool HintFlag = true;
 TWinPlace MainPlace = DefaultPlace;
 TWinPlace DisplayPlace = DefaultPlace;
 TWinPlace ControlPlace = DefaultPlace;
+TWinPlace MesuresPlace = MesuresDesignPlace;
+std::int32_t MesuresDureeIndex = 2;
 
 namespace {
 
@@ -69,13 +71,13 @@ SaveOutcome SaveStore(const QList<StoredValue> &values)
 
 } // namespace
 
-void ReadPlace(const QSettings::SettingsMap &store, const QString &keyName, TWinPlace &place)
+void ReadPlace(const QSettings::SettingsMap &store, const QString &keyName, TWinPlace &place, const TWinPlace &defaults)
 {
-    place.X = ReadIntegerValue(store.value(Key(keyName, "X")), DefaultPlace.X);
-    place.Y = ReadIntegerValue(store.value(Key(keyName, "Y")), DefaultPlace.Y);
-    place.W = ReadIntegerValue(store.value(Key(keyName, "W")), DefaultPlace.W);
-    place.H = ReadIntegerValue(store.value(Key(keyName, "H")), DefaultPlace.H);
-    place.Maxis = ReadBoolValue(store.value(Key(keyName, "Maxis")), DefaultPlace.Maxis);
+    place.X = ReadIntegerValue(store.value(Key(keyName, "X")), defaults.X);
+    place.Y = ReadIntegerValue(store.value(Key(keyName, "Y")), defaults.Y);
+    place.W = ReadIntegerValue(store.value(Key(keyName, "W")), defaults.W);
+    place.H = ReadIntegerValue(store.value(Key(keyName, "H")), defaults.H);
+    place.Maxis = ReadBoolValue(store.value(Key(keyName, "Maxis")), defaults.Maxis);
 }
 
 void WritePlace(QList<StoredValue> &store, const QString &keyName, TWinPlace place)
@@ -109,6 +111,9 @@ void LoadSettings()
     CounterFlag = ReadBoolValue(store.value(Key(options, "CounterFlag")), true);
     WheelFlag = ReadBoolValue(store.value(Key(options, "WheelFlag")), true);
     HintFlag = ReadBoolValue(store.value(Key(options, "HintFlag")), true);
+
+    ReadPlace(store, QStringLiteral("MesuresF"), MesuresPlace, MesuresDesignPlace);
+    MesuresDureeIndex = ReadIntegerValue(store.value(QStringLiteral("Mesures/DureeIndex")), 2);
 }
 
 bool SaveSettings()
@@ -135,6 +140,9 @@ bool SaveSettings()
     Append(store, options, "CounterFlag", BoolText(CounterFlag));
     Append(store, options, "WheelFlag", BoolText(WheelFlag));
     Append(store, options, "HintFlag", BoolText(HintFlag));
+
+    WritePlace(store, QStringLiteral("MesuresF"), MesuresPlace);
+    Append(store, QStringLiteral("Mesures"), "DureeIndex", IntegerText(MesuresDureeIndex));
 
     const SaveOutcome outcome = SaveStore(store);
     switch (outcome.Result) {

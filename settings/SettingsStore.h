@@ -13,7 +13,8 @@
 // (Auteur, Version: written, never read), "Animation" (NbMolecsIndex,
 // SizeMolecsIndex, SpeedMolecsIndex, PCPiston) and "Options" (SplashFlag,
 // AttachFlag, CounterFlag, WheelFlag, HintFlag). Every value is a string in
-// the forms of SettingValues.h.
+// the forms of SettingValues.h. Two more subkeys belong to the measurement
+// window: "MesuresF" (its placement) and "Mesures" (DureeIndex).
 //
 // Values are not range-checked here: the gas model clamps the indexes and
 // the piston where it applies them. A missing or unreadable value takes its
@@ -45,6 +46,12 @@ extern bool HintFlag;    // the control panel shows tooltips; default true
 extern TWinPlace MainPlace;     // menu window
 extern TWinPlace DisplayPlace;  // animation window
 extern TWinPlace ControlPlace;  // control panel (only its position is applied)
+extern TWinPlace MesuresPlace;  // measurement window
+// The measurement window's duration, index into 1, 5, 10, 30 s; default 2
+// (10 s), clamped where it is applied.
+extern std::int32_t MesuresDureeIndex;
+// Where the measurement window first opens.
+constexpr TWinPlace MesuresDesignPlace{60, 40, 880, 660, false};
 
 // Both read TitleText; they build it first if InitBuiltInTexts has not run.
 void LoadSettings();
@@ -53,8 +60,9 @@ void LoadSettings();
 bool SaveSettings();
 
 // Place from the subkey keyName ("MainF") of the store's group, whose keys
-// are "MainF/X" and so on. Defaults 1, 1, 510, 400, false.
-void ReadPlace(const QSettings::SettingsMap &store, const QString &keyName, TWinPlace &place);
+// are "MainF/X" and so on. Defaults 1, 1, 510, 400, false unless given.
+void ReadPlace(const QSettings::SettingsMap &store, const QString &keyName, TWinPlace &place,
+               const TWinPlace &defaults = DefaultPlace);
 
 // Appends X, Y, W, H, Maxis of place under keyName. A maximised window is
 // written as 0, 0, -1, -1: at the next start it is maximised again and its

@@ -102,6 +102,7 @@ void TestHelpWindow::opensAtTheKeywordsTopic_data()
     QTest::newRow("DISPLAY") << "Options" << "DISPLAY";
     QTest::newRow("CONTROLE") << "Sommaire" << "CONTROLE";
     QTest::newRow("Options") << "CONTROLE" << "Options";
+    QTest::newRow("MESURES") << "DISPLAY" << "MESURES";
 }
 
 void TestHelpWindow::opensAtTheKeywordsTopic()

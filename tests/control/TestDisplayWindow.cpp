@@ -23,6 +23,7 @@ private slots:
     void wheel_data();
     void wheel();
     void keysRunTheMenu();
+    void f6OpensTheMeasurementWindow();
     void popupCheckMarks();
     void fullScreenRoundTrip();
     void closingInFullScreenRestoresFirst();
@@ -266,6 +267,20 @@ void TestDisplayWindow::keysRunTheMenu()
     QVERIFY(f.Panel->isVisible());
 }
 
+void TestDisplayWindow::f6OpensTheMeasurementWindow()
+{
+    WindowFixture f;
+    int opened = 0;
+    f.Display->SetMesuresOpener([&opened] { ++opened; });
+    f.Show();
+    QTest::keyClick(f.Display.get(), Qt::Key_F6);
+    QCOMPARE(opened, 1);
+    QTest::keyClick(f.Panel.get(), Qt::Key_F6);  // the panel passes it on
+    QCOMPARE(opened, 2);
+    f.Display->PopMenu()->actions().last()->trigger();
+    QCOMPARE(opened, 3);
+}
+
 void TestDisplayWindow::popupCheckMarks()
 {
     WindowFixture f;
@@ -274,7 +289,8 @@ void TestDisplayWindow::popupCheckMarks()
     f.Panel->close();
     f.Display->PopMenuPopup();
     const QList<QAction *> items = f.Display->PopMenu()->actions();
-    QCOMPARE(items.size(), 10);
+    QCOMPARE(items.size(), 11);
+    QCOMPARE(items[10]->text(), QStringLiteral(" Mesures...  [ F6  ]"));
     QCOMPARE(items[1]->text(), QStringLiteral("&Afficher le contrôle  [ F2 ]"));
     QCOMPARE(items[2]->text(), QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
     QVERIFY(!items[1]->isChecked());
@@ -340,7 +356,7 @@ void TestDisplayWindow::pauseStopsAndStepsOneTick()
     QVERIFY2(QRect(20, 0, 563 - 40, 20).contains(mark), qPrintable(QStringLiteral("%1,%2 %3x%4")
              .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())));
     f.Display->PopMenuPopup();
-    QCOMPARE(f.Display->PopMenu()->actions().last()->text(), QStringLiteral(" Pause  [ Espace ]"));
+    QCOMPARE(f.Display->PopMenu()->actions().at(9)->text(), QStringLiteral(" Pause  [ Espace ]"));
     QVERIFY(f.Display->PauseMenu()->isChecked());
     QVERIFY(f.Display->PopMenu()->actions().at(8)->isSeparator());
 

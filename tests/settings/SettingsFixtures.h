@@ -38,7 +38,9 @@ inline QStringList SettingsDump()
             QStringLiteral("AttachFlag=%1").arg(int(AttachFlag)),
             QStringLiteral("CounterFlag=%1").arg(int(CounterFlag)),
             QStringLiteral("WheelFlag=%1").arg(int(WheelFlag)),
-            QStringLiteral("HintFlag=%1").arg(int(HintFlag))};
+            QStringLiteral("HintFlag=%1").arg(int(HintFlag)),
+            QStringLiteral("MesuresPlace=") + PlaceText(MesuresPlace),
+            QStringLiteral("MesuresDureeIndex=%1").arg(MesuresDureeIndex)};
 }
 
 inline void SetEverySetting(const TWinPlace &main, const TWinPlace &display, const TWinPlace &control,
@@ -59,16 +61,25 @@ inline void SetEverySetting(const TWinPlace &main, const TWinPlace &display, con
     HintFlag = hint;
 }
 
+// The measurement window's settings, apart from the others' signature.
+inline void SetMesuresSettings(const TWinPlace &place, std::int32_t duree)
+{
+    MesuresPlace = place;
+    MesuresDureeIndex = duree;
+}
+
 // Settings unlike the defaults in every field.
 inline void SetUnusualSettings()
 {
     SetEverySetting({-5, 7, 640, 480, false}, {100, 200, 300, 250, false}, {3, 4, 5, 6, false}, 99, -3, 10,
                     2147483647, false, true, false, false, true);
+    SetMesuresSettings({30, 31, 700, 500, false}, 3);
 }
 
 inline QStringList DefaultDump()
 {
     SetEverySetting(DefaultPlace, DefaultPlace, DefaultPlace, 7, 8, 4, 100, true, true, true, true, true);
+    SetMesuresSettings(MesuresDesignPlace, 2);
     return SettingsDump();
 }
 

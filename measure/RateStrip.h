@@ -1,0 +1,25 @@
+#pragma once
+// The strip chart of the measurement window: the rate over the last 60 s,
+// each point the impacts of one second, every half second, with the rate
+// kinetic theory predicts as a line.
+
+#include <QChartView>
+
+class ImpactMeter;
+class QLineSeries;
+class QValueAxis;
+
+class RateStrip : public QChartView {
+    Q_OBJECT
+public:
+    static constexpr int Seconds = 60;
+    explicit RateStrip(QWidget *parent = nullptr);
+    // Redraws from what the meter remembers.
+    void Refresh(const ImpactMeter &meter);
+
+private:
+    QLineSeries *FMeasured;
+    QLineSeries *FPredicted;
+    QValueAxis *FAxisX;
+    QValueAxis *FAxisY;
+};

@@ -1,0 +1,67 @@
+#include "TableText.h"
+
+#include <QDir>
+#include <QSaveFile>
+#include <QStringList>
+#include <cmath>
+
+namespace {
+
+QStringList Header()
+{
+    return {QStringLiteral("Volume (px²)"), QStringLiteral("Molécules"), QStringLiteral("Vitesse (px/c)"),
+            QStringLiteral("Rayon (px)"), QStringLiteral("Chocs par seconde"), QStringLiteral("Incertitude (chocs/s)"),
+            QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume")};
+}
+
+QStringList Cells(const MeasureRow &row)
+{
+    return {DecimalComma(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
+            QString::number(row.Radius), DecimalComma(row.Rate, 2), DecimalComma(row.Sigma, 2),
+            DecimalComma(row.Prediction, 2), DecimalComma(row.RateTimesVolume(), 0)};
+}
+
+QString Join(const std::vector<MeasureRow> &rows, QChar separator, const QString &end)
+{
+    QString text = Header().join(separator) + end;
+    for (const MeasureRow &row : rows)
+        text += Cells(row).join(separator) + end;
+    return text;
+}
+
+} // namespace
+
+QString DecimalComma(double v, int decimals)
+{
+    if (!std::isfinite(v))
+        return QString();
+    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
+        v = 0;  // no "-0,00"
+    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString TableTabText(const std::vector<MeasureRow> &rows) { return Join(rows, QLatin1Char('\t'), QStringLiteral("\n")); }
+
+QByteArray TableCsv(const std::vector<MeasureRow> &rows)
+{
+    return QByteArray("\xEF\xBB\xBF") + Join(rows, QLatin1Char(';'), QStringLiteral("\r\n")).toUtf8();
+}
+
+QString WriteFailureText(const QString &path, const QString &reason)
+{
+    return QStringLiteral("Impossible d'enregistrer le fichier « %1 » : %2").arg(QDir::toNativeSeparators(path), reason);
+}
+
+bool WriteWholeFile(const QString &path, const QByteArray &bytes, QString &message)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly)) {
+        message = WriteFailureText(path, file.errorString());
+        return false;
+    }
+    if (file.write(bytes) != bytes.size() || !file.commit()) {
+        message = WriteFailureText(path, file.errorString());
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""End-to-end runs of the measurement window, on the desktop of fluxar_e2e.
+
+    fluxar_mesures_e2e.py FLUXAR CASE ARTIFACT_DIR
+
+CASE is sweep_small or sweep_large: 500 molecules of radius 2 or 50 at
+5 px/c, 30 s points. F6 on the animation window opens " Mesures"; its fast
+sweep (Alt+P) must fill 8 rows, which "Copier" (Alt+C) puts on the clipboard
+as 9 tab-separated lines. The window's picture goes to ARTIFACT_DIR as
+mesures_<case>.png, pass or fail, to be looked at; the rows are printed.
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import time
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from fluxar_e2e import (Case, Desktop, Failure, Fluxar, SETTINGS_RELATIVE, check, learn,  # noqa: E402
+                        program_values, read_conf, wait_until, with_title, write_conf)
+
+MESURES_WINDOW = "Mesures"
+SIZES = {"sweep_small": "0", "sweep_large": "15"}   # SizeTable index: radius 2, radius 50
+
+
+def decimal(text):
+    return float(text.replace(",", "."))
+
+
+def sweep(case, name, artifacts):
+    title, _ = learn(case)
+    config = case.config(name)
+    write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {
+        "Options/SplashFlag": "0",
+        "Animation/NbMolecsIndex": "15", "Animation/SizeMolecsIndex": SIZES[name],
+        "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": "100",
+        "DisplayF/X": "0", "DisplayF/Y": "0", "DisplayF/W": "620", "DisplayF/H": "460",
+        "MesuresF/X": "0", "MesuresF/Y": "0", "MesuresF/W": "1010", "MesuresF/H": "650",
+        # The panel, which stays on top, out of the picture.
+        "Options/AttachFlag": "0", "ControlF/X": "780", "ControlF/Y": "690",
+        "Mesures/DureeIndex": "3",
+    }))
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    animation, _ = run.open_animation(run.main_window())
+    time.sleep(1)
+    case.desktop.keys(animation, "F6")
+    mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
+    time.sleep(1)
+    case.desktop.keys(mesures, "alt+p")           # "Balayage rapide"
+    time.sleep(2)
+    case.desktop.keys(mesures, "alt+c")           # "Copier"
+    text = wait_until("the table on the clipboard", lambda: case.desktop.run(
+        "xclip", "-o", "-selection", "clipboard", check_rc=False).stdout, 10)
+    lines = text.rstrip("\n").split("\n")
+    print("\n".join(lines))
+    check(len(lines) == 9, "%d lines on the clipboard, expected a header and 8 rows" % len(lines))
+    check(lines[0].split("\t")[0] == "Volume (px²)", "header %r" % lines[0])
+    rows = [line.split("\t") for line in lines[1:]]
+    check(all(len(r) == 8 for r in rows), "rows of 8 cells expected")
+    volumes = [decimal(r[0]) for r in rows]
+    check(volumes == sorted(volumes, reverse=True) and len(set(volumes)) == 8,
+          "volumes not from the lowest piston up: %s" % volumes)
+    check(all(r[1] == "500" and r[3] == ("2" if name == "sweep_small" else "50") for r in rows),
+          "count or radius column wrong")
+    rates = [decimal(r[4]) for r in rows]
+    check(rates == sorted(rates), "rates do not rise as the volume shrinks: %s" % rates)
+    time.sleep(1)
+    os.makedirs(artifacts, exist_ok=True)
+    shot = os.path.join(artifacts, "mesures_%s.png" % name)
+    case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, shot, check_rc=False)
+    print("picture of the window: %s" % shot)
+
+    main = run.close_animation(animation)
+    check(case.desktop.visible(MESURES_WINDOW), "the measurement window closed with the animation")
+    run.quit_by_menu(main)
+    written = program_values(title, read_conf(run.settings))
+    check(written.get("MesuresF/W") and written.get("Mesures/DureeIndex") == "3",
+          "the measurement window's settings were not kept: %s"
+          % {k: v for k, v in written.items() if k.startswith("Mesures")})
+
+
+def main():
+    if len(sys.argv) != 4 or sys.argv[2] not in SIZES:
+        sys.stderr.write("usage: %s FLUXAR {%s} ARTIFACT_DIR\n" % (sys.argv[0], "|".join(SIZES)))
+        return 2
+    exe, name, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
+    work = tempfile.mkdtemp(prefix="fluxar-e2e-")
+    started = time.monotonic()
+    try:
+        with Desktop(work) as desktop:
+            case = Case(exe, desktop, work)
+            try:
+                sweep(case, name, artifacts)
+            except Failure as failure:
+                print("FAIL %s: %s" % (name, failure))
+                print("visible windows: %s" % desktop.visible_titles())
+                os.makedirs(artifacts, exist_ok=True)
+                desktop.screenshot(os.path.join(artifacts, name + ".png"))
+                for run in case.runs:
+                    print("--- fluxar output (%s, status %s) ---\n%s"
+                          % (os.path.basename(run.log_path), run.process.poll(), run.output()))
+                return 1
+            finally:
+                for run in case.runs:
+                    run.kill()
+    except Failure as failure:
+        print("FAIL %s: %s" % (name, failure))
+        return 1
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

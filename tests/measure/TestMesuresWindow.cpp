@@ -1,0 +1,115 @@
+#include "GasState.h"
+#include "GasWindow.h"
+#include "MesuresF.h"
+#include "Population.h"
+#include "RandomSource.h"
+#include "SettingsStore.h"
+#include "TimeStep.h"
+
+#include "TestRegistry.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLabel>
+#include <QTableWidget>
+#include <QTest>
+
+namespace {
+// 500 molecules of radius 12 at 5 px per tick in a 563 x 389 scene, from a
+// printed seed.
+void MakeGas(std::uint64_t seed)
+{
+    qInfo("seed %llu", static_cast<unsigned long long>(seed));
+    ResetGasState();
+    RandSeed(seed);
+    SceneW = 563;
+    SceneH = 389;
+    BoxLeft = BoxTop = WallThickness;
+    BoxRight = SceneW - WallThickness;
+    PistonY = SceneH - WallThickness;
+    MolecRadius = 12;
+    MolecSpeed = 5;
+    ComputeBounds();
+    for (int i = 0; i < 500; ++i)
+        AddMolec();
+    PCPiston = 100;
+    ApplyPiston();
+}
+} // namespace
+
+class TestMesuresWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        MakeGas(77);
+        MesuresDureeIndex = 0;  // 1 s
+    }
+    void cleanup() { SetTickMeter(nullptr); }
+    void enterRecordsAndTheTableExports();
+    void liveSweepAndCancel();
+};
+
+void TestMesuresWindow::enterRecordsAndTheTableExports()
+{
+    TMesuresF window;
+    QCOMPARE(TickMeter(), &window.Meter());
+    window.show();
+    QTest::keyClick(&window, Qt::Key_Return);  // nothing measured yet: no row
+    QVERIFY(window.Rows().empty());
+    for (int i = 0; i < 20; ++i)
+        StepMolecs();
+    QTest::keyClick(&window, Qt::Key_Return);
+    QCOMPARE(int(window.Rows().size()), 1);
+    QCOMPARE(window.Rows()[0].Seconds, 1.0);
+    QCOMPARE(window.Rows()[0].Volume, 523.0 * 349.0);
+    window.RapideBoutClick();
+    QCOMPARE(int(window.Rows().size()), 9);
+    QCOMPARE(PCPiston, 100);
+    auto *table = window.findChild<QTableWidget *>();
+    QCOMPARE(table->rowCount(), 9);
+    // By V, both fits; by count, the line through the origin.
+    const QString fits = window.findChild<QLabel *>(QStringLiteral("FitLab"))->text();
+    QVERIFY2(fits.startsWith(QStringLiteral("k/V : k = ")) && fits.contains(QStringLiteral("\nk/(V − b) : k = ")), qPrintable(fits));
+    const QList<QComboBox *> combos = window.findChildren<QComboBox *>();
+    combos.last()->setCurrentIndex(2);
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("FitLab"))->text().startsWith(QStringLiteral("droite par l'origine : pente = ")));
+
+    window.CopierBoutClick();
+    QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 10);
+    table->selectRow(0);
+    QTest::keyClick(&window, Qt::Key_Delete);
+    QCOMPARE(int(window.Rows().size()), 8);
+    QCOMPARE(window.Rows()[0].Seconds, 1.0);  // the first sweep row is first now
+    QVERIFY(window.Rows()[0].Volume == 523.0 * 349.0 && window.Rows()[1].Volume < window.Rows()[0].Volume);
+    window.EffacerBoutClick();
+    QVERIFY(window.Rows().empty());
+    QCOMPARE(table->rowCount(), 0);
+}
+
+void TestMesuresWindow::liveSweepAndCancel()
+{
+    TMesuresF window;
+    window.show();
+    window.BalayBoutClick();
+    // The ticks come from the animation; the window follows at its refresh.
+    for (int tick = 1; tick <= 8 * (40 + 20) + 40; ++tick) {
+        StepMolecs();
+        if (tick % 5 == 0)
+            window.Refresh();
+    }
+    QCOMPARE(int(window.Rows().size()), 8);
+    QCOMPARE(PCPiston, 100);
+
+    PCPiston = 90;
+    ApplyPiston();
+    window.BalayBoutClick();
+    QCOMPARE(PCPiston, 100);  // on its way
+    window.close();           // closing cancels: the piston goes back
+    QCOMPARE(PCPiston, 90);
+    QCOMPARE(int(window.Rows().size()), 8);
+}
+
+FLUXAR_TEST(TestMesuresWindow)
+#include "TestMesuresWindow.moc"

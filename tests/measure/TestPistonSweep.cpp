@@ -1,0 +1,163 @@
+#include "GasState.h"
+#include "GasWindow.h"
+#include "ImpactMeter.h"
+#include "PistonSweep.h"
+#include "Population.h"
+#include "RandomSource.h"
+#include "TimeStep.h"
+
+#include "TestRegistry.h"
+
+#include <QStringList>
+#include <QTest>
+
+namespace {
+class TimerLog final : public GasWindow {
+public:
+    QStringList Log;
+    void StopTimer() override { Log << QStringLiteral("stop"); }
+    void StartTimer() override { Log << QStringLiteral("start"); }
+    void ScaleSprites() override { ComputeBounds(); }
+    void DrawScene() override { Log << QStringLiteral("draw"); }
+    void SelectListItem(GasList, std::int32_t) override {}
+    void SetCounterMax(std::int32_t) override {}
+    void SetCounterPosition(std::int32_t) override {}
+    void Beep() override {}
+};
+
+// Scene 563 x 389 laid out, piston at pc, count molecules of the given size
+// and speed from a printed seed.
+void MakeGas(int radius, int speed, int count, int pc, std::uint64_t seed)
+{
+    qInfo("seed %llu", static_cast<unsigned long long>(seed));
+    ResetGasState();
+    RandSeed(seed);
+    SceneW = 563;
+    SceneH = 389;
+    BoxLeft = BoxTop = WallThickness;
+    BoxRight = SceneW - WallThickness;
+    PistonY = SceneH - WallThickness;
+    MolecRadius = radius;
+    MolecSpeed = speed;
+    ComputeBounds();
+    for (int i = 0; i < count; ++i)
+        AddMolec();
+    PCPiston = pc;
+    ApplyPiston();
+}
+} // namespace
+
+class TestPistonSweep : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup()
+    {
+        SetTickMeter(nullptr);
+        SetGasWindow(nullptr);
+    }
+    void places_data();
+    void places();
+    void fastSweepFillsEightRows();
+    void liveSweepFollowsTheTicks();
+};
+
+void TestPistonSweep::places_data()
+{
+    QTest::addColumn<int>("radius");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QList<int>>("expected");
+    // Scene height 389: PistonY = 369 * pc div 100, L = PistonY - 20 - 2r.
+    // r 2, speed 5: L >= 100 wants PistonY >= 124: pc 34 (125; 33 gives 121).
+    QTest::newRow("small") << 2 << 5 << QList<int>{100, 91, 81, 72, 62, 53, 43, 34};
+    // r 50: L >= 100 wants PistonY >= 220: pc 60 (221; 59 gives 217).
+    QTest::newRow("large") << 50 << 5 << QList<int>{100, 94, 89, 83, 77, 71, 66, 60};
+    // Speed 40 would want L >= 800: half the lowest L (345 / 2 = 172),
+    // PistonY >= 196: pc 54 (199; 53 gives 195).
+    QTest::newRow("fast") << 2 << 40 << QList<int>{100, 93, 87, 80, 74, 67, 61, 54};
+}
+
+void TestPistonSweep::places()
+{
+    QFETCH(int, radius);
+    QFETCH(int, speed);
+    QFETCH(QList<int>, expected);
+    MakeGas(radius, speed, 0, 70, 1);
+    const auto places = PistonSweep::Places();
+    QCOMPARE(QList<int>(places.begin(), places.end()), expected);
+}
+
+void TestPistonSweep::fastSweepFillsEightRows()
+{
+    TimerLog window;
+    SetGasWindow(&window);
+    MakeGas(50, 5, 500, 70, 31);
+    ImpactMeter meter;
+    std::vector<MeasureRow> rows;
+    auto keep = [&rows](const MeasureRow &row) { rows.push_back(row); };
+    PistonSweep::RunFast(meter, 600, keep);  // not the meter the step samples: nothing
+    QVERIFY(rows.empty());
+    QCOMPARE(PCPiston, 70);
+
+    SetTickMeter(&meter);
+    const std::int64_t before = meter.Samples();
+    PistonSweep::RunFast(meter, 600, keep);
+    QCOMPARE(window.Log, QStringList({"stop", "draw", "start"}));
+    QCOMPARE(meter.Samples() - before, std::int64_t(8 * (40 + 600)));
+    QCOMPARE(int(rows.size()), 8);
+    QCOMPARE(PCPiston, 70);  // back where it was
+    QCOMPARE(PistonY, (369 * 70) / 100);
+    const int pistons[] = {369, 346, 328, 306, 284, 261, 243, 221};  // 369 * pc div 100
+    for (int i = 0; i < 8; ++i) {
+        const MeasureRow &r = rows[i];
+        QCOMPARE(r.Volume, 523.0 * (pistons[i] - 20));
+        QCOMPARE(r.Width, 523.0);
+        QCOMPARE(r.Count, 500);
+        QCOMPARE(r.Speed, 5);
+        QCOMPARE(r.Radius, 50);
+        QCOMPARE(r.Seconds, 30.0);
+        QVERIFY(r.Rate > 0);
+        // Each row is its own 30 s: sqrt(N) / 30 with N = rate * 30.
+        QVERIFY(std::abs(r.Sigma - std::sqrt(r.Rate * 30) / 30) < 1e-9);
+        // Measured and predicted agree within a few sigmas (and the step's bias).
+        QVERIFY2(std::abs(r.Rate - r.Prediction) < 4 * r.Sigma + 0.05 * r.Prediction,
+                 qPrintable(QStringLiteral("row %1: %2 +- %3 vs %4").arg(i).arg(r.Rate).arg(r.Sigma).arg(r.Prediction)));
+    }
+}
+
+void TestPistonSweep::liveSweepFollowsTheTicks()
+{
+    TimerLog window;
+    SetGasWindow(&window);
+    MakeGas(2, 5, 100, 100, 32);
+    ImpactMeter meter;
+    SetTickMeter(&meter);
+    PistonSweep sweep(meter, 20);
+    QCOMPARE(PCPiston, 100);
+    int rows = 0, ticks = 0;
+    while (!sweep.Done() && ticks < 10000) {
+        StepMolecs();
+        ++ticks;
+        // Read every 5th tick only, as the window does 4 times a second.
+        if (ticks % 5 == 0 && sweep.Update()) {
+            ++rows;
+            QCOMPARE(sweep.Row().Seconds, 1.0);
+        }
+        QVERIFY(sweep.Progress() >= 0 && sweep.Progress() <= 1);
+    }
+    QCOMPARE(rows, 8);
+    QCOMPARE(ticks, 8 * (40 + 20));
+    QCOMPARE(sweep.Progress(), 1.0);
+    QCOMPARE(PCPiston, 100);
+    QVERIFY(window.Log.isEmpty());  // the animation's timer is left alone
+
+    // A cancel puts the piston back at once.
+    PCPiston = 80;
+    ApplyPiston();
+    PistonSweep cancelled(meter, 20);
+    QCOMPARE(PCPiston, 100);
+    cancelled.Cancel();
+    QCOMPARE(PCPiston, 80);
+}
+
+FLUXAR_TEST(TestPistonSweep)
+#include "TestPistonSweep.moc"

@@ -1,0 +1,9 @@
+#include "TestRegistry.h"
+
+#include <QApplication>
+
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    return fluxar_test::RunAll(argc, argv);
+}
