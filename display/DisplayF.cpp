@@ -100,7 +100,12 @@ void TDisplayF::BuildPopMenu()
 void TDisplayF::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FormShow();
+    // Qt also sends a show event when the window system reports a restore
+    // from minimised, and that report can arrive after the window was closed
+    // (leaving full screen restores a minimised window on the way out): a
+    // closed window must not set itself up and bring the panel back.
+    if (isVisible())
+        FormShow();
 }
 
 void TDisplayF::FormShow()
