@@ -250,13 +250,14 @@ class Desktop:
                 return True
         return False
 
-    def keys(self, window, *keys):
+    def keys(self, window, *keys, opens_menu=True):
         # Alt and a letter opens a menu: the next key waits until it shows,
-        # however long the program takes under load.
+        # however long the program takes under load. In a window without a
+        # menu bar (opens_menu=False) Alt and a letter presses a button.
         self.activate(window)
         for key in keys:
             self.run("xdotool", "key", "--clearmodifiers", key)
-            if re.fullmatch(r"alt\+[a-z]", key):
+            if opens_menu and re.fullmatch(r"alt\+[a-z]", key):
                 wait_until("the menu of %s" % key, self.menu_open, 20)
 
     def click(self, window, x, y):

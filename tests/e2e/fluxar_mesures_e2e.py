@@ -48,9 +48,9 @@ def sweep(case, name, artifacts):
     case.desktop.keys(animation, "F6")
     mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
     time.sleep(1)
-    case.desktop.keys(mesures, "alt+p")           # "Balayage rapide"
+    case.desktop.keys(mesures, "alt+p", opens_menu=False)  # "Balayage rapide"
     time.sleep(2)
-    case.desktop.keys(mesures, "alt+c")           # "Copier"
+    case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
     text = wait_until("the table on the clipboard", lambda: case.desktop.run(
         "xclip", "-o", "-selection", "clipboard", check_rc=False).stdout, 10)
     lines = text.rstrip("\n").split("\n")
