@@ -58,6 +58,9 @@ TSplashF::TSplashF(QWidget *parent)
     setAttribute(Qt::WA_QuitOnClose, false);
 
     FStopTimer->setInterval(StopDelayMs);
+    // A coarse timer may fire up to 5 % early (0.35 s of the 7 s): the
+    // splash stays its full time.
+    FStopTimer->setTimerType(Qt::PreciseTimer);
     connect(FStopTimer, &QTimer::timeout, this, &TSplashF::StopTimerTimer);
 
     ui->Lab1->setText(VersionText);

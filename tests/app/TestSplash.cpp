@@ -50,6 +50,7 @@ void TestSplash::startupIsTimedAndNotModal()
     QCOMPARE(FSplash->Tag(), 0);
     QVERIFY(FSplash->StopTimer()->isActive());
     QCOMPARE(FSplash->StopTimer()->interval(), 7000);
+    QCOMPARE(FSplash->StopTimer()->timerType(), Qt::PreciseTimer);  // never early
 }
 
 void TestSplash::startupClosesByItself()
