@@ -4,7 +4,10 @@
 //  - a menu item that can carry a check mark shows nothing while it is off
 //    (no empty box), the mark while it is on;
 //  - drop-down lists open as a plain list below the box, not as a menu
-//    over the whole window.
+//    over the whole window;
+//  - a list marked with the "narrowArrow" property (the control panel's,
+//    whose boxes are 77 to 97 px wide by design) gets a 12 px arrow and a
+//    text field from the inner frame to it, so " 500 molécules" fits.
 
 #include <QProxyStyle>
 
@@ -14,4 +17,6 @@ public:
                   QStyleHintReturn *data = nullptr) const override;
     void drawPrimitive(PrimitiveElement element, const QStyleOption *option, QPainter *painter,
                        const QWidget *widget = nullptr) const override;
+    QRect subControlRect(ComplexControl control, const QStyleOptionComplex *option, SubControl sub,
+                         const QWidget *widget = nullptr) const override;
 };

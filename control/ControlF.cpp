@@ -2,6 +2,7 @@
 
 #include "DisplayF.h"
 #include "GasState.h"
+#include "FixedRowDelegate.h"
 #include "Glyph.h"
 #include "HelpService.h"
 #include "Parameters.h"
@@ -83,8 +84,14 @@ TControlF::TControlF(QWidget *parent)
                        static_cast<QWidget *>(FUi->SpeedCombo), static_cast<QWidget *>(FUi->NbSpin),
                        static_cast<QWidget *>(FUi->SizeSpin), static_cast<QWidget *>(FUi->SpeedSpin)})
         w->installEventFilter(this);
-    for (QComboBox *list : {FUi->NbCombo, FUi->SizeCombo, FUi->SpeedCombo})
+    for (QComboBox *list : {FUi->NbCombo, FUi->SizeCombo, FUi->SpeedCombo}) {
+        // Dropped down: a list of 14 px rows, at most 12 visible, the current
+        // entry selected; closed: the program's style narrows the arrow so
+        // the longest entry fits the box.
         list->setMaxVisibleItems(12);
+        list->setItemDelegate(new FixedRowDelegate(14, list));
+        list->setProperty("narrowArrow", true);
+    }
     FAttachTimer.setSingleShot(true);
     FAttachTimer.setInterval(100);
     connect(&FAttachTimer, &QTimer::timeout, this, &TControlF::AttachToDisplay);
