@@ -674,10 +674,13 @@ CASES = {f.__name__: f for f in (first_run, round_trip, odd_values, killed_run, 
 
 
 class Case:
-    def __init__(self, exe, desktop, work):
+    """What one case works with; the scripts beside this one extend it."""
+
+    def __init__(self, exe, desktop, work, artifacts):
         self.exe = exe
         self.desktop = desktop
         self.work = work
+        self.artifacts = artifacts
         self.runs = []
 
     def config(self, name):
@@ -685,10 +688,26 @@ class Case:
         os.makedirs(path, exist_ok=True)
         return path
 
+    def shot(self, name):
+        """A picture of the screen in the artifact folder, when there is one."""
+        if self.artifacts:
+            os.makedirs(self.artifacts, exist_ok=True)
+            path = os.path.join(self.artifacts, name + ".png")
+            self.desktop.screenshot(path)
+            print("screenshot: %s" % path)
 
-def main():
-    if len(sys.argv) not in (3, 4) or sys.argv[2] not in CASES:
-        sys.stderr.write("usage: %s FLUXAR {%s} [ARTIFACT_DIR]\n" % (sys.argv[0], "|".join(CASES)))
+    def stop(self):
+        for run in self.runs:
+            run.kill()
+
+
+def run_case(cases, make_case=Case, failure_shot="%s"):
+    """Runs the case that the command line names, on a desktop of its own:
+    FLUXAR CASE [ARTIFACT_DIR]. 0 when it passes, 1 when it fails (with the
+    visible windows, a screenshot named failure_shot % CASE and the
+    program's output), 2 on a wrong call."""
+    if len(sys.argv) not in (3, 4) or sys.argv[2] not in cases:
+        sys.stderr.write("usage: %s FLUXAR {%s} [ARTIFACT_DIR]\n" % (sys.argv[0], "|".join(cases)))
         return 2
     exe, name = os.path.abspath(sys.argv[1]), sys.argv[2]
     artifacts = sys.argv[3] if len(sys.argv) == 4 else None
@@ -696,24 +715,19 @@ def main():
     started = time.monotonic()
     try:
         with Desktop(work) as desktop:
-            case = Case(exe, desktop, work)
+            case = make_case(exe, desktop, work, artifacts)
             try:
-                CASES[name](case)
+                cases[name](case)
             except Failure as failure:
                 print("FAIL %s: %s" % (name, failure))
                 print("visible windows: %s" % desktop.visible_titles())
-                if artifacts:
-                    os.makedirs(artifacts, exist_ok=True)
-                    shot = os.path.join(artifacts, name + ".png")
-                    desktop.screenshot(shot)
-                    print("screenshot: %s" % shot)
+                case.shot(failure_shot % name)
                 for run in case.runs:
                     print("--- fluxar output (%s, status %s) ---\n%s"
                           % (os.path.basename(run.log_path), run.process.poll(), run.output()))
                 return 1
             finally:
-                for run in case.runs:
-                    run.kill()
+                case.stop()
     except Failure as failure:
         print("FAIL %s: %s" % (name, failure))
         return 1
@@ -724,4 +738,4 @@ def main():
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(CASES))

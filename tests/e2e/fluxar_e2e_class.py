@@ -14,15 +14,13 @@ screenshot CASE.png in ARTIFACT_DIR, passed or failed.
 
 import os
 import re
-import shutil
 import subprocess
 import sys
-import tempfile
 import time
 
-from fluxar_e2e import (Desktop, Failure, Fluxar, PANEL_WINDOW, PROGRAM_WINDOW, SETTINGS_RELATIVE,
+from fluxar_e2e import (Case as BaseCase, Failure, Fluxar, PANEL_WINDOW, PROGRAM_WINDOW, SETTINGS_RELATIVE,
                         check, program_values, read_conf, the_title, wait_until, wait_until_or_not,
-                        with_title, write_conf)
+                        with_title, write_conf, run_case)
 
 SCREEN = (1024, 768)
 
@@ -411,25 +409,11 @@ CASES = {f.__name__: f for f in (attach_corner, panel_minimised, dock_fullscreen
                                  panel_tooltips, popup_marks, pause_step, presenter_keys)}
 
 
-class Case:
+class Case(BaseCase):
     def __init__(self, exe, desktop, work, artifacts):
-        self.exe = exe
-        self.desktop = desktop
-        self.work = work
-        self.artifacts = artifacts
-        self.runs = []
+        super().__init__(exe, desktop, work, artifacts)
         self.extra = []
         self.title = None
-
-    def config(self, name):
-        path = os.path.join(self.work, "config-" + name)
-        os.makedirs(path, exist_ok=True)
-        return path
-
-    def shot(self, name):
-        if self.artifacts:
-            os.makedirs(self.artifacts, exist_ok=True)
-            self.desktop.screenshot(os.path.join(self.artifacts, name + ".png"))
 
     def save(self, picture, name):
         if self.artifacts:
@@ -439,42 +423,12 @@ class Case:
             with open(path, "wb") as f:
                 f.write(b"P6\n%d %d\n255\n" % (width, height) + pixels)
 
-
-def main():
-    if len(sys.argv) not in (3, 4) or sys.argv[2] not in CASES:
-        sys.stderr.write("usage: %s FLUXAR {%s} [ARTIFACT_DIR]\n" % (sys.argv[0], "|".join(CASES)))
-        return 2
-    exe, name = os.path.abspath(sys.argv[1]), sys.argv[2]
-    artifacts = sys.argv[3] if len(sys.argv) == 4 else None
-    work = tempfile.mkdtemp(prefix="fluxar-e2e-")
-    started = time.monotonic()
-    try:
-        with Desktop(work) as desktop:
-            case = Case(exe, desktop, work, artifacts)
-            try:
-                CASES[name](case)
-            except Failure as failure:
-                print("FAIL %s: %s" % (name, failure))
-                print("visible windows: %s" % desktop.visible_titles())
-                case.shot(name + "-failed")
-                for run in case.runs:
-                    print("--- fluxar output (%s, status %s) ---\n%s"
-                          % (os.path.basename(run.log_path), run.process.poll(), run.output()))
-                return 1
-            finally:
-                for run in case.runs:
-                    run.kill()
-                for process in case.extra:
-                    process.kill()
-                    process.wait()
-    except Failure as failure:
-        print("FAIL %s: %s" % (name, failure))
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
-    return 0
+    def stop(self):
+        super().stop()
+        for process in self.extra:
+            process.kill()
+            process.wait()
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(CASES, Case, failure_shot="%s-failed"))

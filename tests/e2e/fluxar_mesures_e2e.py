@@ -11,13 +11,11 @@ mesures_<case>.png, pass or fail, to be looked at; the rows are printed.
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from fluxar_e2e import (Case, Desktop, Failure, Fluxar, SETTINGS_RELATIVE, check, learn,  # noqa: E402
+from fluxar_e2e import (Fluxar, SETTINGS_RELATIVE, check, learn, run_case,  # noqa: E402
                         program_values, read_conf, wait_until, with_title, write_conf)
 
 MESURES_WINDOW = "Mesures"
@@ -81,38 +79,8 @@ def sweep(case, name, artifacts):
           % {k: v for k, v in written.items() if k.startswith("Mesures")})
 
 
-def main():
-    if len(sys.argv) != 4 or sys.argv[2] not in SIZES:
-        sys.stderr.write("usage: %s FLUXAR {%s} ARTIFACT_DIR\n" % (sys.argv[0], "|".join(SIZES)))
-        return 2
-    exe, name, artifacts = os.path.abspath(sys.argv[1]), sys.argv[2], sys.argv[3]
-    work = tempfile.mkdtemp(prefix="fluxar-e2e-")
-    started = time.monotonic()
-    try:
-        with Desktop(work) as desktop:
-            case = Case(exe, desktop, work)
-            try:
-                sweep(case, name, artifacts)
-            except Failure as failure:
-                print("FAIL %s: %s" % (name, failure))
-                print("visible windows: %s" % desktop.visible_titles())
-                os.makedirs(artifacts, exist_ok=True)
-                desktop.screenshot(os.path.join(artifacts, name + ".png"))
-                for run in case.runs:
-                    print("--- fluxar output (%s, status %s) ---\n%s"
-                          % (os.path.basename(run.log_path), run.process.poll(), run.output()))
-                return 1
-            finally:
-                for run in case.runs:
-                    run.kill()
-    except Failure as failure:
-        print("FAIL %s: %s" % (name, failure))
-        return 1
-    finally:
-        shutil.rmtree(work, ignore_errors=True)
-    print("PASS %s (%.1f s)" % (name, time.monotonic() - started))
-    return 0
+CASES = {name: (lambda case, name=name: sweep(case, name, case.artifacts)) for name in SIZES}
 
 
 if __name__ == "__main__":
-    sys.exit(main())
+    sys.exit(run_case(CASES))
