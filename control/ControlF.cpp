@@ -107,6 +107,14 @@ void TControlF::ApplyHints(bool shown)
 
 void TControlF::showEvent(QShowEvent *event)
 {
+    // X11 window managers draw minimise and maximise boxes on a utility
+    // window whatever the Motif hints say; a torn-off toolbar gets a close
+    // box only. The type is read when the window is mapped, which comes
+    // after this event, and it can only be set on a native window that
+    // exists: closing destroys it, so it is set afresh at every show (the
+    // attribute only acts when it changes).
+    setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, false);
+    setAttribute(Qt::WA_X11NetWmWindowTypeToolBar, true);
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();

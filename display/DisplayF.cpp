@@ -90,10 +90,10 @@ void TDisplayF::BuildPopMenu()
     FPopMenu->addSeparator();
     connect(FPopMenu->addAction(QStringLiteral("&Quitter l'animation")), &QAction::triggered, this, &TDisplayF::QuitMenuClick);
     FPopMenu->addSeparator();
-    FPauseMenu = FPopMenu->addAction(QStringLiteral(" Pause  [ Espace ]"));
+    FPauseMenu = FPopMenu->addAction(QStringLiteral("Pause  [ Espace ]"));
     FPauseMenu->setCheckable(true);
     connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
-    connect(FPopMenu->addAction(QStringLiteral(" Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
+    connect(FPopMenu->addAction(QStringLiteral("Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 

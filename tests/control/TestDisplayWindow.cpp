@@ -290,7 +290,7 @@ void TestDisplayWindow::popupCheckMarks()
     f.Display->PopMenuPopup();
     const QList<QAction *> items = f.Display->PopMenu()->actions();
     QCOMPARE(items.size(), 11);
-    QCOMPARE(items[10]->text(), QStringLiteral(" Mesures...  [ F6  ]"));
+    QCOMPARE(items[10]->text(), QStringLiteral("Mesures...  [ F6  ]"));
     QCOMPARE(items[1]->text(), QStringLiteral("&Afficher le contrôle  [ F2 ]"));
     QCOMPARE(items[2]->text(), QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
     QVERIFY(!items[1]->isChecked());
@@ -356,7 +356,7 @@ void TestDisplayWindow::pauseStopsAndStepsOneTick()
     QVERIFY2(QRect(20, 0, 563 - 40, 20).contains(mark), qPrintable(QStringLiteral("%1,%2 %3x%4")
              .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())));
     f.Display->PopMenuPopup();
-    QCOMPARE(f.Display->PopMenu()->actions().at(9)->text(), QStringLiteral(" Pause  [ Espace ]"));
+    QCOMPARE(f.Display->PopMenu()->actions().at(9)->text(), QStringLiteral("Pause  [ Espace ]"));
     QVERIFY(f.Display->PauseMenu()->isChecked());
     QVERIFY(f.Display->PopMenu()->actions().at(8)->isSeparator());
 

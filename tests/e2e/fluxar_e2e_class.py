@@ -190,37 +190,59 @@ def attach_corner(case):
     case.shot("attach_corner")
 
 
+def check_close_box_only(desktop, panel, when):
+    """The frame offers a close box, and neither minimise nor maximise:
+    what the window manager allows is what its frame draws."""
+    actions = allowed_actions(desktop, panel)
+    check("_NET_WM_ACTION_CLOSE" in actions, "%s: the panel cannot be closed" % when)
+    offered = [a for a in ("_NET_WM_ACTION_MINIMIZE", "_NET_WM_ACTION_MAXIMIZE") if a in actions]
+    check(not offered, "%s: the panel's frame offers %s" % (when, ", ".join(offered)))
+
+
+def wait_panel(desktop, shown, what):
+    try:
+        return desktop.wait_visible(PANEL_WINDOW, 10) if shown else desktop.wait_hidden(PANEL_WINDOW, 10)
+    except Failure as failure:
+        raise Failure("%s: %s" % (what, failure))
+
+
 def panel_minimised(case):
     d = case.desktop
     run = Run(case, "minimised")
     animation, panel = run.open_animation()
-    # The frame's buttons: a close box only. Motif decorations: bit 0 all,
-    # 0x20 minimise, 0x40 maximise (openbox draws what they allow).
-    hints = d.run("xprop", "-id", panel, "_MOTIF_WM_HINTS", check_rc=False).stdout
-    fields = [int(n, 16) for n in re.findall(r"0x[0-9a-fA-F]+|(?<=[ ,])\d+", hints.split("=", 1)[-1])]
-    check(len(fields) >= 3 and fields[0] & 2 and not fields[2] & 0x61,
-          "the panel's frame offers more than a close box: %s" % hints.strip())
-    check("_NET_WM_ACTION_CLOSE" in allowed_actions(d, panel), "the panel cannot be closed")
-    # Minimised anyway, by the window manager: it counts as hidden.
-    for bring_back in ("F2", "corner"):
-        d.run("xdotool", "windowminimize", panel)
-        try:
-            d.wait_hidden(PANEL_WINDOW, 10)
-        except Failure as failure:
-            raise Failure("before %s: %s; animation %s, panel %s" % (bring_back, failure,
-                          net_wm_state(d, animation).strip(), net_wm_state(d, panel).strip()))
-        time.sleep(1)
-        if bring_back == "F2":
-            case.shot("panel_minimised")
-            d.keys(animation, "F2")
-        else:
-            w, h = client_rect(d, animation)[2:]
-            d.click(animation, w - 6 - 12, h - 4 - 20 - 8)  # inside the 26-px corner of the scene
-        try:
-            panel = d.wait_visible(PANEL_WINDOW, 10)
-        except Failure as failure:
-            raise Failure("not brought back by %s: %s" % (bring_back, failure))
-        wait_attached(d, animation, panel, "brought back by %s" % bring_back)
+    check_close_box_only(d, panel, "first shown")
+    # Closing destroys the native window: the one made at the next show
+    # must be a tool bar again.
+    d.keys(animation, "F2")
+    wait_panel(d, False, "F2 did not hide the panel")
+    d.keys(animation, "F2")
+    panel = wait_panel(d, True, "F2 did not bring the panel back")
+    check_close_box_only(d, panel, "shown again by F2")
+    # A minimise asked of the window manager anyway (as its keys would):
+    # the panel is never left minimised while the program counts it shown.
+    d.run("xdotool", "windowminimize", panel)
+    time.sleep(1)
+    check(d.visible(PANEL_WINDOW) and "_NET_WM_STATE_HIDDEN" not in net_wm_state(d, panel),
+          "the panel was minimised: %s" % net_wm_state(d, panel).strip())
+    # "Show desktop" unmaps every window and maps them again.
+    for turn in ("first", "second"):
+        d.run("xdotool", "key", "super+d")
+        wait_until("the desktop shown (%s time)" % turn, lambda: not d.visible(PROGRAM_WINDOW), 10)
+        case.shot("panel_show_desktop")
+        d.run("xdotool", "key", "super+d")
+        wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
+        panel = wait_panel(d, True, "the panel stayed hidden after \"show desktop\" (%s time)" % turn)
+        wait_attached(d, animation, panel, "back from \"show desktop\"")
+        case.shot("panel_minimised")
+    # The program still counts it as shown: F2 hides it, the corner brings
+    # it back.
+    d.keys(animation, "F2")
+    wait_panel(d, False, "F2 after \"show desktop\" did not hide the panel")
+    w, h = client_rect(d, animation)[2:]
+    d.click(animation, w - 6 - 12, h - 4 - 20 - 8)  # inside the 26-px corner of the scene
+    panel = wait_panel(d, True, "the corner did not bring the panel back")
+    wait_attached(d, animation, panel, "brought back by the corner")
+    check_close_box_only(d, panel, "brought back by the corner")
     run.quit()
 
 
@@ -319,15 +341,26 @@ def menu_window(desktop, known):
     return sorted(new)[0]
 
 
-def dark_bands(picture, x0, x1):
-    """Runs of rows with a dark pixel between columns x0 and x1."""
+def ink_bands(picture, x0, x1, tallest_line=2):
+    """Runs of rows with ink (a pixel well off the background, the most
+    common colour) between columns x0 and x1; runs of at most tallest_line
+    rows (separators) do not count."""
     width, height, _ = picture
-    bands, inside = 0, False
+    columns = range(x0, min(x1, width))
+    counts = {}
     for y in range(height):
-        dark = any(sum(pixel(picture, x, y)) < 200 for x in range(x0, min(x1, width)))
-        if dark and not inside:
-            bands += 1
-        inside = dark
+        for x in columns:
+            counts[pixel(picture, x, y)] = counts.get(pixel(picture, x, y), 0) + 1
+    background = max(counts, key=counts.get)
+    ink = [any(sum(abs(a - b) for a, b in zip(pixel(picture, x, y), background)) > 60 for x in columns)
+           for y in range(height)]
+    bands, run = 0, 0
+    for row in ink + [False]:
+        if row:
+            run += 1
+        else:
+            bands += run > tallest_line
+            run = 0
     return bands
 
 
@@ -335,24 +368,30 @@ def popup_marks(case):
     d = case.desktop
     run = Run(case, "popup")
     animation, panel = run.open_animation()
-    known = visible_fluxar_windows(d)
-    d.activate(animation)
-    d.run("xdotool", "mousemove", "--window", animation, "200", "150")
-    d.run("xdotool", "click", "3")
-    menu = menu_window(d, known)
-    time.sleep(0.5)
-    # Cut from the whole screen: a grab of the menu window alone mixes in
-    # what lies below it.
-    screen = grab(d)
-    x, y, w, h = client_rect(d, menu)
-    picture = (w, h, region(screen, x, y, w, h))
-    case.save(screen, "popup_marks")
-    case.save(picture, "popup_menu")
-    # Checked: the panel and the counter. Not: full screen, pause. Only two
-    # marks in the check column, nothing else there.
-    bands = dark_bands(picture, 2, 22)
-    check(bands == 2, "%d marks or boxes in the popup's check column, expected 2" % bands)
-    d.run("xdotool", "key", "Escape")
+    # Checked at first: the panel and the counter; not full screen, not the
+    # pause. Then paused: three marks. Nothing else in the check column: no
+    # box where a flag is off (a light grey box counts too; the separators'
+    # lines do not).
+    for marks, name in ((2, "popup_menu"), (3, "popup_menu_paused")):
+        known = visible_fluxar_windows(d)
+        d.activate(animation)
+        d.run("xdotool", "mousemove", "--window", animation, "200", "150")
+        d.run("xdotool", "click", "3")
+        menu = menu_window(d, known)
+        time.sleep(0.5)
+        # Cut from the whole screen: a grab of the menu window alone mixes
+        # in what lies below it.
+        screen = grab(d)
+        x, y, w, h = client_rect(d, menu)
+        picture = (w, h, region(screen, x, y, w, h))
+        case.save(screen, name.replace("menu", "marks"))
+        case.save(picture, name)
+        bands = ink_bands(picture, 2, 26)
+        check(bands == marks, "%d marks or boxes in the popup's check column, expected %d (%s)"
+              % (bands, marks, name))
+        d.run("xdotool", "key", "Escape")
+        wait_until("the popup closed", lambda: menu not in visible_fluxar_windows(d), 10)
+        d.keys(animation, "space")
     run.quit()
 
 
