@@ -19,6 +19,9 @@ TControlF *ControlF = nullptr;
 namespace {
 const QColor Olive(128, 128, 0);
 constexpr int LateAttachMs = 700;
+// How long the window manager may keep the panel unmapped before it counts
+// as hidden: our own quick hide and show (full screen) unmap it for less.
+constexpr int UnmappedMs = 500;
 }
 
 // A tool window with a close box only: minimising or maximising it would lose
@@ -95,6 +98,9 @@ TControlF::TControlF(QWidget *parent)
     FAttachTimer.setSingleShot(true);
     FAttachTimer.setInterval(100);
     connect(&FAttachTimer, &QTimer::timeout, this, &TControlF::AttachToDisplay);
+    FUnmappedTimer.setSingleShot(true);
+    FUnmappedTimer.setInterval(UnmappedMs);
+    connect(&FUnmappedTimer, &QTimer::timeout, this, &TControlF::CountAsHiddenIfUnmapped);
 }
 
 TControlF::~TControlF() = default;
@@ -118,6 +124,10 @@ void TControlF::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
+    // Qt tells of an unmap by the window manager only through the native
+    // window's exposure.
+    if (QWindow *w = windowHandle())
+        w->installEventFilter(this);
 }
 
 void TControlF::FormShow()
@@ -125,6 +135,7 @@ void TControlF::FormShow()
     FUi->CounterBout->setChecked(CounterFlag);
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
+    FUnmapped = false;
     AttachToDisplay();
     FAttachRetries = 5;
     // The window manager adds the frame after the show: attach again once
@@ -155,6 +166,7 @@ void TControlF::moveEvent(QMoveEvent *event)
 void TControlF::closeEvent(QCloseEvent *event)
 {
     ControlShown = false;
+    FUnmapped = false;
     event->accept();
 }
 
@@ -166,6 +178,11 @@ void TControlF::keyPressEvent(QKeyEvent *event)
 
 bool TControlF::eventFilter(QObject *watched, QEvent *event)
 {
+    if (watched == windowHandle()) {
+        if (event->type() == QEvent::Expose)
+            QTimer::singleShot(0, this, &TControlF::ExposureChanged);
+        return false;
+    }
     // A list or spin button with the focus would take Space and the arrows
     // for itself (a closed list would change the experiment): the animation
     // window's keys go to the animation window first.
@@ -211,6 +228,35 @@ void TControlF::hideEvent(QHideEvent *event)
     // state only the first time), or its desktop left.
     if (event->spontaneous())
         QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
+}
+
+void TControlF::ExposureChanged()
+{
+    const bool mapped = windowHandle() && windowHandle()->isExposed();
+    if (!isVisible())
+        return;
+    if (!mapped && ControlShown && !FUnmappedTimer.isActive()) {
+        FUnmappedTimer.start();
+    } else if (mapped) {
+        FUnmappedTimer.stop();
+        // Mapped again by the window manager ("show desktop" left): shown
+        // as before, on the window's corner.
+        if (FUnmapped && !ControlShown)
+            FormShow();
+    }
+}
+
+void TControlF::CountAsHiddenIfUnmapped()
+{
+    // Kept unmapped by the window manager ("show desktop", a window of the
+    // program activated from the task bar while the desktop shows): the
+    // panel counts as hidden, so that the corner's "?" blinks and F2, the
+    // corner and the popup bring it back. The window is left to the window
+    // manager, which may map it again.
+    if (isVisible() && ControlShown && windowHandle() && !windowHandle()->isExposed()) {
+        ControlShown = false;
+        FUnmapped = true;
+    }
 }
 
 void TControlF::CloseIfMinimised()

@@ -63,11 +63,17 @@ private:
     void FormShow();
     void AttachToDisplay();
     void CloseIfMinimised();
+    void ExposureChanged();
+    void CountAsHiddenIfUnmapped();
 
     std::unique_ptr<Ui::TControlF> FUi;
     TDisplayF *FDisplay = nullptr;
     QTimer FAttachTimer;
     int FAttachRetries = 0;
+    // Unmapped by the window manager while shown: counts as hidden once
+    // FUnmappedTimer runs out, and as shown again if it comes back mapped.
+    QTimer FUnmappedTimer;
+    bool FUnmapped = false;
 };
 
 extern TControlF *ControlF;

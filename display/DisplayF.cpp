@@ -316,7 +316,8 @@ void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
     // The buttons held decide, the left one first, not the one just pressed.
     if (buttons & Qt::LeftButton) {
         if (x > SceneW - CornerSize && y > SceneH - CornerSize) {
-            if (FPanel && !FPanel->PanelWindow()->isVisible())
+            // Not showing: closed, or kept unmapped by the window manager.
+            if (FPanel && !ControlShown)
                 ShowControlPanel();
             return;
         }

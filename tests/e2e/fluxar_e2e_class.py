@@ -224,24 +224,40 @@ def panel_minimised(case):
     time.sleep(1)
     check(d.visible(PANEL_WINDOW) and "_NET_WM_STATE_HIDDEN" not in net_wm_state(d, panel),
           "the panel was minimised: %s" % net_wm_state(d, panel).strip())
-    # "Show desktop" unmaps every window and maps them again.
-    for turn in ("first", "second"):
-        d.run("xdotool", "key", "super+d")
-        wait_until("the desktop shown (%s time)" % turn, lambda: not d.visible(PROGRAM_WINDOW), 10)
-        case.shot("panel_show_desktop")
-        d.run("xdotool", "key", "super+d")
-        wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
-        panel = wait_panel(d, True, "the panel stayed hidden after \"show desktop\" (%s time)" % turn)
-        wait_attached(d, animation, panel, "back from \"show desktop\"")
-        case.shot("panel_minimised")
-    # The program still counts it as shown: F2 hides it, the corner brings
-    # it back.
+    # "Show desktop" unmaps every window. Left by the same key, it maps
+    # them again: the panel is back on the window's corner and still counts
+    # as shown (F2 hides it).
+    d.run("xdotool", "key", "super+d")
+    wait_until("the desktop shown", lambda: not d.visible(PROGRAM_WINDOW), 10)
+    time.sleep(1)
+    case.shot("panel_show_desktop")
+    d.run("xdotool", "key", "super+d")
+    wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
+    panel = wait_panel(d, True, "the panel stayed hidden after \"show desktop\" was left")
+    wait_attached(d, animation, panel, "back from \"show desktop\"")
     d.keys(animation, "F2")
     wait_panel(d, False, "F2 after \"show desktop\" did not hide the panel")
-    w, h = client_rect(d, animation)[2:]
-    d.click(animation, w - 6 - 12, h - 4 - 20 - 8)  # inside the 26-px corner of the scene
-    panel = wait_panel(d, True, "the corner did not bring the panel back")
-    wait_attached(d, animation, panel, "brought back by the corner")
+    d.keys(animation, "F2")
+    panel = wait_panel(d, True, "F2 did not show the panel")
+    # Left by activating the animation window alone (as from a task bar):
+    # the panel stays unmapped and counts as hidden, so F2, then the
+    # corner, bring it back.
+    for bring_back in ("F2", "corner"):
+        d.run("xdotool", "key", "super+d")
+        wait_until("the desktop shown", lambda: not d.visible(PROGRAM_WINDOW), 10)
+        time.sleep(1)
+        d.activate(animation)
+        wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
+        time.sleep(0.5)
+        check(not d.visible(PANEL_WINDOW), "the window manager mapped the panel with the animation window")
+        case.shot("panel_minimised")
+        if bring_back == "F2":
+            d.keys(animation, "F2")
+        else:
+            w, h = client_rect(d, animation)[2:]
+            d.click(animation, w - 6 - 12, h - 4 - 20 - 8)  # inside the 26-px corner of the scene
+        panel = wait_panel(d, True, "the panel did not come back by %s after \"show desktop\"" % bring_back)
+        wait_attached(d, animation, panel, "brought back by %s" % bring_back)
     check_close_box_only(d, panel, "brought back by the corner")
     run.quit()
 
