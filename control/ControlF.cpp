@@ -261,7 +261,7 @@ void TControlF::CountAsHiddenIfUnmapped()
 
 void TControlF::CloseIfMinimised()
 {
-    // Minimised anyway (window-manager keys, "show desktop"): the panel
+    // Minimised anyway (by the window manager's keys): the panel
     // counts as hidden, so that F2, the corner and the popup bring it back.
     const bool unmapped = isMinimized() || !windowHandle() || !windowHandle()->isExposed();
     if (ControlShown && unmapped)
