@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 #include "TimeStep.h"
 
+#include "MeasureFixture.h"
 #include "TestRegistry.h"
 
 #include <QApplication>
@@ -15,35 +16,12 @@
 #include <QTableWidget>
 #include <QTest>
 
-namespace {
-// 500 molecules of radius 12 at 5 px per tick in a 563 x 389 scene, from a
-// printed seed.
-void MakeGas(std::uint64_t seed)
-{
-    qInfo("seed %llu", static_cast<unsigned long long>(seed));
-    ResetGasState();
-    RandSeed(seed);
-    SceneW = 563;
-    SceneH = 389;
-    BoxLeft = BoxTop = WallThickness;
-    BoxRight = SceneW - WallThickness;
-    PistonY = SceneH - WallThickness;
-    MolecRadius = 12;
-    MolecSpeed = 5;
-    ComputeBounds();
-    for (int i = 0; i < 500; ++i)
-        AddMolec();
-    PCPiston = 100;
-    ApplyPiston();
-}
-} // namespace
-
 class TestMesuresWindow : public QObject {
     Q_OBJECT
 private slots:
     void init()
     {
-        MakeGas(77);
+        MakeGas(12, 5, 500, 100, 77);
         MesuresDureeIndex = 0;  // 1 s
     }
     void cleanup() { SetTickMeter(nullptr); }

@@ -6,6 +6,7 @@
 #include "RandomSource.h"
 #include "TimeStep.h"
 
+#include "MeasureFixture.h"
 #include "TestRegistry.h"
 
 #include <QStringList>
@@ -24,27 +25,6 @@ public:
     void SetCounterPosition(std::int32_t) override {}
     void Beep() override {}
 };
-
-// Scene 563 x 389 laid out, piston at pc, count molecules of the given size
-// and speed from a printed seed.
-void MakeGas(int radius, int speed, int count, int pc, std::uint64_t seed)
-{
-    qInfo("seed %llu", static_cast<unsigned long long>(seed));
-    ResetGasState();
-    RandSeed(seed);
-    SceneW = 563;
-    SceneH = 389;
-    BoxLeft = BoxTop = WallThickness;
-    BoxRight = SceneW - WallThickness;
-    PistonY = SceneH - WallThickness;
-    MolecRadius = radius;
-    MolecSpeed = speed;
-    ComputeBounds();
-    for (int i = 0; i < count; ++i)
-        AddMolec();
-    PCPiston = pc;
-    ApplyPiston();
-}
 } // namespace
 
 class TestPistonSweep : public QObject {

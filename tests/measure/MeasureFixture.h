@@ -1,0 +1,31 @@
+#pragma once
+// A gas laid out in the 563 x 389 scene for the measurement tests: count
+// molecules of the given radius (px) and speed (px per tick), piston at pc
+// percent, drawn from a seed that is printed so a failure can be replayed.
+
+#include "GasState.h"
+#include "Population.h"
+#include "RandomSource.h"
+#include "TimeStep.h"
+
+#include <QtGlobal>
+#include <cstdint>
+
+inline void MakeGas(int radius, int speed, int count, int pc, std::uint64_t seed)
+{
+    qInfo("seed %llu", static_cast<unsigned long long>(seed));
+    ResetGasState();
+    RandSeed(seed);
+    SceneW = 563;
+    SceneH = 389;
+    BoxLeft = BoxTop = WallThickness;
+    BoxRight = SceneW - WallThickness;
+    PistonY = SceneH - WallThickness;
+    MolecRadius = radius;
+    MolecSpeed = speed;
+    ComputeBounds();
+    for (int i = 0; i < count; ++i)
+        AddMolec();
+    PCPiston = pc;
+    ApplyPiston();
+}
