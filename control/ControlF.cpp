@@ -135,7 +135,6 @@ void TControlF::FormShow()
     FUi->CounterBout->setChecked(CounterFlag);
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
-    FUnmapped = false;
     AttachToDisplay();
     FAttachRetries = 5;
     // The window manager adds the frame after the show: attach again once
@@ -166,7 +165,6 @@ void TControlF::moveEvent(QMoveEvent *event)
 void TControlF::closeEvent(QCloseEvent *event)
 {
     ControlShown = false;
-    FUnmapped = false;
     event->accept();
 }
 
@@ -230,20 +228,25 @@ void TControlF::hideEvent(QHideEvent *event)
         QTimer::singleShot(0, this, &TControlF::CloseIfMinimised);
 }
 
+bool TControlF::Mapped() const
+{
+    return windowHandle() && windowHandle()->isExposed();
+}
+
 void TControlF::ExposureChanged()
 {
-    const bool mapped = windowHandle() && windowHandle()->isExposed();
     if (!isVisible())
         return;
-    if (!mapped && ControlShown && !FUnmappedTimer.isActive()) {
-        FUnmappedTimer.start();
-    } else if (mapped) {
-        FUnmappedTimer.stop();
-        // Mapped again by the window manager ("show desktop" left): shown
-        // as before, on the window's corner.
-        if (FUnmapped && !ControlShown)
-            FormShow();
+    if (!Mapped()) {
+        if (ControlShown && !FUnmappedTimer.isActive())
+            FUnmappedTimer.start();
+        return;
     }
+    FUnmappedTimer.stop();
+    // Open but counted hidden: it was kept unmapped, and the window manager
+    // maps it again ("show desktop" left). Shown as before, on the corner.
+    if (!ControlShown)
+        FormShow();
 }
 
 void TControlF::CountAsHiddenIfUnmapped()
@@ -253,18 +256,15 @@ void TControlF::CountAsHiddenIfUnmapped()
     // panel counts as hidden, so that the corner's "?" blinks and F2, the
     // corner and the popup bring it back. The window is left to the window
     // manager, which may map it again.
-    if (isVisible() && ControlShown && windowHandle() && !windowHandle()->isExposed()) {
+    if (isVisible() && ControlShown && !Mapped())
         ControlShown = false;
-        FUnmapped = true;
-    }
 }
 
 void TControlF::CloseIfMinimised()
 {
     // Minimised anyway (by the window manager's keys): the panel
     // counts as hidden, so that F2, the corner and the popup bring it back.
-    const bool unmapped = isMinimized() || !windowHandle() || !windowHandle()->isExposed();
-    if (ControlShown && unmapped)
+    if (ControlShown && (isMinimized() || !Mapped()))
         close();  // also hides it for Qt, which may still count it as shown
 }
 
@@ -272,7 +272,7 @@ void TControlF::ShowPanel()
 {
     // Shown again as it was before a minimise (the native window may hold
     // the state without the widget knowing).
-    if (isVisible() && (isMinimized() || !windowHandle() || !windowHandle()->isExposed()))
+    if (isVisible() && (isMinimized() || !Mapped()))
         hide();  // still iconic in the window system: map it afresh
     setWindowState(windowState() & ~Qt::WindowMinimized);
     if (QWindow *w = windowHandle())

@@ -63,6 +63,8 @@ private:
     void FormShow();
     void AttachToDisplay();
     void CloseIfMinimised();
+    // The native window is mapped (Qt: exposed).
+    bool Mapped() const;
     void ExposureChanged();
     void CountAsHiddenIfUnmapped();
 
@@ -71,9 +73,9 @@ private:
     QTimer FAttachTimer;
     int FAttachRetries = 0;
     // Unmapped by the window manager while shown: counts as hidden once
-    // FUnmappedTimer runs out, and as shown again if it comes back mapped.
+    // FUnmappedTimer runs out (open but not ControlShown), and as shown
+    // again if it comes back mapped.
     QTimer FUnmappedTimer;
-    bool FUnmapped = false;
 };
 
 extern TControlF *ControlF;

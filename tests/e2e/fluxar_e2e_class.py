@@ -206,6 +206,22 @@ def wait_panel(desktop, shown, what):
         raise Failure("%s: %s" % (what, failure))
 
 
+def show_desktop(desktop):
+    """Openbox's "show desktop" key: every window unmapped. Held longer than
+    the program waits before it counts its panel as hidden (0.5 s)."""
+    desktop.run("xdotool", "key", "super+d")
+    wait_until("the desktop shown", lambda: not desktop.visible(PROGRAM_WINDOW), 10)
+    time.sleep(1)
+
+
+def f2_hides_and_shows(desktop, animation, when):
+    """F2 hides a panel the program counts as shown, and shows it again."""
+    desktop.keys(animation, "F2")
+    wait_panel(desktop, False, "%s: F2 did not hide the panel" % when)
+    desktop.keys(animation, "F2")
+    return wait_panel(desktop, True, "%s: F2 did not bring the panel back" % when)
+
+
 def panel_minimised(case):
     d = case.desktop
     run = Run(case, "minimised")
@@ -213,10 +229,7 @@ def panel_minimised(case):
     check_close_box_only(d, panel, "first shown")
     # Closing destroys the native window: the one made at the next show
     # must be a tool bar again.
-    d.keys(animation, "F2")
-    wait_panel(d, False, "F2 did not hide the panel")
-    d.keys(animation, "F2")
-    panel = wait_panel(d, True, "F2 did not bring the panel back")
+    panel = f2_hides_and_shows(d, animation, "first shown")
     check_close_box_only(d, panel, "shown again by F2")
     # A minimise asked of the window manager anyway (as its keys would):
     # the panel is never left minimised while the program counts it shown.
@@ -224,31 +237,23 @@ def panel_minimised(case):
     time.sleep(1)
     check(d.visible(PANEL_WINDOW) and "_NET_WM_STATE_HIDDEN" not in net_wm_state(d, panel),
           "the panel was minimised: %s" % net_wm_state(d, panel).strip())
-    # "Show desktop" unmaps every window. Left by the same key, it maps
-    # them again: the panel is back on the window's corner and still counts
-    # as shown (F2 hides it).
-    d.run("xdotool", "key", "super+d")
-    wait_until("the desktop shown", lambda: not d.visible(PROGRAM_WINDOW), 10)
-    time.sleep(1)
+    # Left by the same key, "show desktop" maps every window again: the
+    # panel is back on the window's corner and still counts as shown.
+    show_desktop(d)
     case.shot("panel_show_desktop")
     d.run("xdotool", "key", "super+d")
     wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
     panel = wait_panel(d, True, "the panel stayed hidden after \"show desktop\" was left")
     wait_attached(d, animation, panel, "back from \"show desktop\"")
-    d.keys(animation, "F2")
-    wait_panel(d, False, "F2 after \"show desktop\" did not hide the panel")
-    d.keys(animation, "F2")
-    panel = wait_panel(d, True, "F2 did not show the panel")
+    f2_hides_and_shows(d, animation, "back from \"show desktop\"")
     # Left by activating the animation window alone (as from a task bar):
     # the panel stays unmapped and counts as hidden, so F2, then the
     # corner, bring it back.
     for bring_back in ("F2", "corner"):
-        d.run("xdotool", "key", "super+d")
-        wait_until("the desktop shown", lambda: not d.visible(PROGRAM_WINDOW), 10)
-        time.sleep(1)
+        show_desktop(d)
         d.activate(animation)
         wait_until("the animation window back", lambda: animation in d.visible(PROGRAM_WINDOW), 10)
-        time.sleep(0.5)
+        time.sleep(0.5)  # room for a map of the panel that must not come
         check(not d.visible(PANEL_WINDOW), "the window manager mapped the panel with the animation window")
         case.shot("panel_minimised")
         if bring_back == "F2":
