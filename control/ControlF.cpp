@@ -262,6 +262,12 @@ void TControlF::CountAsHiddenIfUnmapped()
 
 void TControlF::CloseIfMinimised()
 {
+    // Minimised along with the animation window (a window manager takes a
+    // transient with its window, and the panel is one in full screen): it
+    // comes back with the window, so it is left to the window manager.
+    if (FDisplay && (FDisplay->isMinimized() || !FDisplay->windowHandle()
+                     || !FDisplay->windowHandle()->isExposed()))
+        return;
     // Minimised anyway (by the window manager's keys): the panel
     // counts as hidden, so that F2, the corner and the popup bring it back.
     if (ControlShown && (isMinimized() || !Mapped()))

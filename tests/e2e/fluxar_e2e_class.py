@@ -264,6 +264,18 @@ def panel_minimised(case):
         panel = wait_panel(d, True, "the panel did not come back by %s after \"show desktop\"" % bring_back)
         wait_attached(d, animation, panel, "brought back by %s" % bring_back)
     check_close_box_only(d, panel, "brought back by the corner")
+    # In full screen the panel is the window's transient, which the window
+    # manager minimises along with it: it comes back with the window.
+    d.keys(animation, "F5")
+    wait_until("full screen", lambda: outer_rect(d, animation) == (0, 0) + SCREEN, 10)
+    d.run("xdotool", "windowminimize", animation)
+    wait_until("the animation window minimised", lambda: not d.visible(PROGRAM_WINDOW), 10)
+    time.sleep(1)
+    d.activate(animation)
+    panel = wait_panel(d, True, "the panel did not come back with the full-screen window")
+    wait_attached(d, animation, panel, "back with the full-screen window")
+    case.shot("panel_fullscreen_restored")
+    f2_hides_and_shows(d, animation, "back with the full-screen window")
     run.quit()
 
 
