@@ -17,7 +17,7 @@ cd "$(dirname "$0")"
 say() { printf '==> %s\n' "$*"; }
 
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev
-          libgl-dev fonts-liberation libbenchmark-dev xvfb xauth openbox xdotool xclip imagemagick
+          libgl-dev libxcb1-dev fonts-liberation libbenchmark-dev xvfb xauth openbox xdotool xclip imagemagick
           x11-utils python3 dpkg-dev file lintian appstream desktop-file-utils qt6-translations-l10n)
 
 # The Windows build and its tests under Wine; not needed by run or test.

@@ -2,6 +2,7 @@
 
 #include "GasState.h"
 #include "HelpService.h"
+#include "KeepAbove.h"
 #include "Parameters.h"
 #include "Population.h"
 #include "RandomSource.h"
@@ -199,6 +200,7 @@ void TDisplayF::LinkPanel()
     panel->windowHandle()->setTransientParent(parent);
     panel->hide();
     panel->show();
+    KeepAbove(panel->windowHandle());
 }
 
 void TDisplayF::moveEvent(QMoveEvent *event)

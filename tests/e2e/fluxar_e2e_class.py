@@ -321,6 +321,20 @@ def dock_fullscreen(case):
     case.save(shot, "dock_fullscreen")
     bar = pixel(shot, 40, SCREEN[1] - 8)
     check(bar != (255, 0, 0), "the dock's red shows at the counter bar's place")
+    # Back from full screen the panel still stays above the window: a click
+    # on the window (it moves the piston) does not cover it.
+    d.keys(animation, "F5")
+    wait_until("full screen left", lambda: outer_rect(d, animation) != (0, 0) + SCREEN, 10)
+    panel = d.wait_visible(PANEL_WINDOW)
+    wait_attached(d, animation, panel, "back from full screen")
+    d.click(animation, 100, 100)
+    time.sleep(0.5)
+    case.shot("dock_windowed_click")
+    check("_NET_WM_STATE_ABOVE" in net_wm_state(d, panel),
+          "back from full screen, the panel no longer stays on top: %s" % net_wm_state(d, panel).strip())
+    order = stacking(d)
+    check(order.index(str(int(panel))) > order.index(str(int(animation))),
+          "a click on the window covered the panel (stacking %s)" % order)
     run.quit()
 
 
