@@ -18,10 +18,6 @@ TControlF *ControlF = nullptr;
 
 namespace {
 const QColor Olive(128, 128, 0);
-constexpr int LateAttachMs = 700;
-// How long the window manager may keep the panel unmapped before it counts
-// as hidden: our own quick hide and show (full screen) unmap it for less.
-constexpr int UnmappedMs = 500;
 }
 
 // A tool window with a close box only: minimising or maximising it would lose
@@ -95,12 +91,6 @@ TControlF::TControlF(QWidget *parent)
         list->setItemDelegate(new FixedRowDelegate(14, list));
         list->setProperty("narrowArrow", true);
     }
-    FAttachTimer.setSingleShot(true);
-    FAttachTimer.setInterval(100);
-    connect(&FAttachTimer, &QTimer::timeout, this, &TControlF::AttachToDisplay);
-    FUnmappedTimer.setSingleShot(true);
-    FUnmappedTimer.setInterval(UnmappedMs);
-    connect(&FUnmappedTimer, &QTimer::timeout, this, &TControlF::CountAsHiddenIfUnmapped);
 }
 
 TControlF::~TControlF() = default;
@@ -124,47 +114,29 @@ void TControlF::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     if (!event->spontaneous())
         FormShow();
-    // Qt tells of an unmap by the window manager only through the native
-    // window's exposure.
-    if (QWindow *w = windowHandle())
-        w->installEventFilter(this);
 }
 
 void TControlF::FormShow()
 {
+    ButtonsInStep();
+    if (FDisplay)
+        FDisplay->Placement().PanelShown();
+}
+
+void TControlF::ButtonsInStep()
+{
     FUi->CounterBout->setChecked(CounterFlag);
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
-    AttachToDisplay();
-    FAttachRetries = 5;
-    // The window manager adds the frame after the show: attach again once
-    // the outer size is known, and once more later, as the frame's extents
-    // may come without a move.
-    FAttachTimer.start();
-    QTimer::singleShot(LateAttachMs, this, &TControlF::AttachToDisplay);
 }
 
-void TControlF::AttachToDisplay()
-{
-    if (FDisplay)
-        FDisplay->AttachPanel();
-}
-
-void TControlF::moveEvent(QMoveEvent *event)
-{
-    QWidget::moveEvent(event);
-    // The frame of a panel just shown arrives after its first move: attach
-    // again with it, a few times at most (a window manager that keeps
-    // moving it wins).
-    if (FAttachRetries > 0) {
-        --FAttachRetries;
-        FAttachTimer.start();
-    }
-}
+void TControlF::ShownAgain() { ButtonsInStep(); }
 
 void TControlF::closeEvent(QCloseEvent *event)
 {
     ControlShown = false;
+    if (FDisplay)
+        FDisplay->Placement().PanelClosed();
     event->accept();
 }
 
@@ -176,11 +148,6 @@ void TControlF::keyPressEvent(QKeyEvent *event)
 
 bool TControlF::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == windowHandle()) {
-        if (event->type() == QEvent::Expose)
-            QTimer::singleShot(0, this, &TControlF::ExposureChanged);
-        return false;
-    }
     // A list or spin button with the focus would take Space and the arrows
     // for itself (a closed list would change the experiment): the animation
     // window's keys go to the animation window first.
@@ -233,33 +200,6 @@ bool TControlF::Mapped() const
     return windowHandle() && windowHandle()->isExposed();
 }
 
-void TControlF::ExposureChanged()
-{
-    if (!isVisible())
-        return;
-    if (!Mapped()) {
-        if (ControlShown && !FUnmappedTimer.isActive())
-            FUnmappedTimer.start();
-        return;
-    }
-    FUnmappedTimer.stop();
-    // Open but counted hidden: it was kept unmapped, and the window manager
-    // maps it again ("show desktop" left). Shown as before, on the corner.
-    if (!ControlShown)
-        FormShow();
-}
-
-void TControlF::CountAsHiddenIfUnmapped()
-{
-    // Kept unmapped by the window manager ("show desktop", a window of the
-    // program activated from the task bar while the desktop shows): the
-    // panel counts as hidden, so that the corner's "?" blinks and F2, the
-    // corner and the popup bring it back. The window is left to the window
-    // manager, which may map it again.
-    if (isVisible() && ControlShown && !Mapped())
-        ControlShown = false;
-}
-
 void TControlF::CloseIfMinimised()
 {
     // Minimised along with the animation window (a window manager takes a
@@ -283,6 +223,8 @@ void TControlF::ShowPanel()
     setWindowState(windowState() & ~Qt::WindowMinimized);
     if (QWindow *w = windowHandle())
         w->setWindowStates(w->windowStates() & ~Qt::WindowMinimized);
+    if (FDisplay)
+        FDisplay->Placement().BeforePanelShow();
     show();
     raise();
 }

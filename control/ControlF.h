@@ -7,7 +7,6 @@
 
 #include "ControlPanel.h"
 
-#include <QTimer>
 #include <QWidget>
 #include <memory>
 
@@ -22,9 +21,6 @@ public:
     ~TControlF() override;
 
     void SetDisplay(TDisplayF *display) { FDisplay = display; }
-    // A second attachment to the animation window's corner is due (the
-    // window manager's answer to a show or move is still coming).
-    bool AttachPending() const { return FAttachTimer.isActive(); }
     // Tooltips on the picture buttons follow the hint option.
     void ApplyHints(bool shown);
 
@@ -32,6 +28,7 @@ public:
     QWidget *PanelWindow() override { return this; }
     void ShowPanel() override;
     void ClosePanel() override;
+    void ShownAgain() override;
     void SelectListItem(GasList list, int index) override;
     void ToggleCounterButton() override;
     void FlipFullScreenButton() override;
@@ -54,28 +51,20 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
     void changeEvent(QEvent *event) override;
-    void moveEvent(QMoveEvent *event) override;
     void hideEvent(QHideEvent *event) override;
 
 private:
     // Sends the animation window's keys to it; true when it took the key.
     bool PassKey(QKeyEvent *event);
     void FormShow();
-    void AttachToDisplay();
+    // The sticky buttons in step with the flags; counted shown.
+    void ButtonsInStep();
     void CloseIfMinimised();
     // The native window is mapped (Qt: exposed).
     bool Mapped() const;
-    void ExposureChanged();
-    void CountAsHiddenIfUnmapped();
 
     std::unique_ptr<Ui::TControlF> FUi;
     TDisplayF *FDisplay = nullptr;
-    QTimer FAttachTimer;
-    int FAttachRetries = 0;
-    // Unmapped by the window manager while shown: counts as hidden once
-    // FUnmappedTimer runs out (open but not ControlShown), and as shown
-    // again if it comes back mapped.
-    QTimer FUnmappedTimer;
 };
 
 extern TControlF *ControlF;

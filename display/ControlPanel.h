@@ -15,6 +15,9 @@ public:
     // and the attachment) / closes it (its close handler clears ControlShown).
     virtual void ShowPanel() = 0;
     virtual void ClosePanel() = 0;
+    // Mapped again by the window manager after it had counted as hidden:
+    // counts as shown (ControlShown, the sticky buttons) where it stands.
+    virtual void ShownAgain() = 0;
     // Selects an entry of one of the three lists without running its handler.
     virtual void SelectListItem(GasList list, int index) = 0;
     // Flips the counter button and runs its click handler.

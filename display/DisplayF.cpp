@@ -2,7 +2,6 @@
 
 #include "GasState.h"
 #include "HelpService.h"
-#include "KeepAbove.h"
 #include "Parameters.h"
 #include "Population.h"
 #include "RandomSource.h"
@@ -15,7 +14,6 @@
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMenu>
-#include <QScreen>
 #include <QWheelEvent>
 #include <QWindow>
 #include <algorithm>
@@ -27,11 +25,11 @@ TDisplayF *DisplayF = nullptr;
 namespace {
 constexpr int TickMs = 50;
 constexpr int WheelNotch = 120;  // angle delta of one wheel notch
-constexpr int CornerSize = 26;
-constexpr int AttachSettleMs = 60;   // the blinking icon's corner, bottom-right of the scene
+constexpr int CornerSize = 26;  // the blinking icon's corner, bottom-right of the scene
 } // namespace
 
-TDisplayF::TDisplayF(QWidget *parent) : QWidget(parent), FUi(new Ui::TDisplayF)
+TDisplayF::TDisplayF(QWidget *parent)
+    : QWidget(parent), FUi(new Ui::TDisplayF), FPlacement(new PanelPlacement(this))
 {
     FUi->setupUi(this);
     setWindowTitle(VersionText);
@@ -44,19 +42,6 @@ TDisplayF::TDisplayF(QWidget *parent) : QWidget(parent), FUi(new Ui::TDisplayF)
     FTimer.setInterval(TickMs);
     FTimer.setTimerType(Qt::PreciseTimer);
     connect(&FTimer, &QTimer::timeout, this, &TDisplayF::TimerTimer);
-    // A window manager answers a move, resize, maximise or full-screen
-    // request later than the call, in several steps (size, position, frame):
-    // the panel goes to the corner again once they have stopped coming.
-    FAttachTimer.setSingleShot(true);
-    FAttachTimer.setInterval(AttachSettleMs);
-    connect(&FAttachTimer, &QTimer::timeout, this, [this] {
-        LinkPanel();
-        AttachPanel();
-        // Once in the full-screen layer, this window went above the panel:
-        // the panel, its transient, comes back on top.
-        if (isFullScreen() && FPanel && FPanel->PanelWindow()->isVisible())
-            FPanel->PanelWindow()->raise();
-    });
     auto *view = static_cast<SceneView *>(FUi->Display);
     connect(view, &SceneView::MousePressed, this, &TDisplayF::DisplayMouseDown);
     connect(view, &SceneView::MouseMoved, this, &TDisplayF::DisplayMouseMove);
@@ -105,8 +90,10 @@ void TDisplayF::showEvent(QShowEvent *event)
     // from minimised, and that report can arrive after the window was closed
     // (leaving full screen restores a minimised window on the way out): a
     // closed window must not set itself up and bring the panel back.
-    if (isVisible())
+    if (isVisible()) {
         FormShow();
+        FPlacement->WindowShown();
+    }
 }
 
 void TDisplayF::FormShow()
@@ -131,7 +118,7 @@ void TDisplayF::resizeEvent(QResizeEvent *event)
 {
     QWidget::resizeEvent(event);
     FormResize();
-    FAttachTimer.start();
+    FPlacement->WindowResized();
 }
 
 void TDisplayF::FormResize()
@@ -154,7 +141,7 @@ void TDisplayF::FormResize()
     // A client area smaller than the margins gives an empty scene, never a
     // negative size.
     FUi->Display->resize(std::max(SceneW, 0), std::max(SceneH, 0));
-    AttachPanel();
+    FPlacement->WindowLaidOut();
     SizeSceneBitmap(SceneW, SceneH);
     BoxLeft = WallThickness;
     BoxTop = WallThickness;
@@ -165,48 +152,17 @@ void TDisplayF::FormResize()
     DrawScene();
 }
 
-void TDisplayF::AttachPanel()
-{
-    if (!AttachFlag || !FPanel || !FPanel->PanelWindow()->isVisible() || !isVisible())
-        return;
-    QWidget *panel = FPanel->PanelWindow();
-    const QRect outer = frameGeometry();
-    const QSize size = panel->frameGeometry().size();
-    QPoint place(outer.left() + outer.width() - size.width(), outer.top() + outer.height() - size.height());
-    // Only a window smaller than the panel at the screen's edge would push
-    // it off the screen: there it stops at the edge.
-    const QRect screen = QGuiApplication::primaryScreen()->geometry();
-    place.setX(std::max(std::min(place.x(), screen.right() + 1 - size.width()), screen.left()));
-    place.setY(std::max(std::min(place.y(), screen.bottom() + 1 - size.height()), screen.top()));
-    if (panel->frameGeometry().topLeft() != place)
-        panel->move(place);
-}
-
-void TDisplayF::LinkPanel()
-{
-    // In full screen the panel is transient for this window: a window
-    // manager then keeps it above, where docks go below. Only there: a
-    // window manager minimises a transient's parent with it. The link is
-    // made once this window is mapped (a link to a window not yet managed
-    // is ignored), and it reaches the window system only when the panel is
-    // shown, hence one quick hide and show.
-    QWidget *panel = FPanel ? FPanel->PanelWindow() : nullptr;
-    if (!panel || !panel->isVisible() || !ControlShown || !isVisible() || isMinimized() || !windowHandle()
-        || !panel->windowHandle())
-        return;
-    QWindow *parent = isFullScreen() ? windowHandle() : nullptr;
-    if (panel->windowHandle()->transientParent() == parent)
-        return;
-    panel->windowHandle()->setTransientParent(parent);
-    panel->hide();
-    panel->show();
-    KeepAbove(panel->windowHandle());
-}
-
 void TDisplayF::moveEvent(QMoveEvent *event)
 {
     QWidget::moveEvent(event);
-    FAttachTimer.start();
+    FPlacement->WindowMoved();
+}
+
+void TDisplayF::changeEvent(QEvent *event)
+{
+    QWidget::changeEvent(event);
+    if (event->type() == QEvent::WindowStateChange)
+        FPlacement->WindowStateChanged();
 }
 
 void TDisplayF::TimerTimer()
@@ -224,7 +180,7 @@ void TDisplayF::TimeJump()
 
 void TDisplayF::ResumeTimer()
 {
-    if (!FPaused)
+    if (!FPaused && isVisible() && !FSetupPending)
         FTimer.start();
 }
 
@@ -235,7 +191,7 @@ void TDisplayF::PauseMenuClick()
     if (FPaused)
         FTimer.stop();
     else
-        FTimer.start();
+        ResumeTimer();
     DrawScene();  // shows or takes away the word "Pause"
 }
 
@@ -279,6 +235,7 @@ void TDisplayF::ToggleFullScreen()
     activateWindow();
     if (FPanel && FPanel->PanelWindow()->isVisible())
         FPanel->PanelWindow()->raise();
+    FPlacement->FullScreenSwitched();
 }
 
 void TDisplayF::closeEvent(QCloseEvent *event)
@@ -299,6 +256,7 @@ void TDisplayF::FormClose()
     ScenePaused = false;
     ReleaseSceneBitmap();
     ReleaseSprites();
+    FPlacement->WindowClosed();
     if (FMainWindow)
         FMainWindow->show();
     if (FPanel)

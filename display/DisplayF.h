@@ -18,6 +18,7 @@
 
 #include "ControlPanel.h"
 #include "GasWindow.h"
+#include "PanelPlacement.h"
 #include "SceneRenderer.h"
 #include "BuiltInTexts.h"
 #include "SettingsStore.h"
@@ -42,7 +43,13 @@ public:
     explicit TDisplayF(QWidget *parent = nullptr);
     ~TDisplayF() override;
 
-    void SetControlPanel(ControlPanel *panel) { FPanel = panel; }
+    void SetControlPanel(ControlPanel *panel)
+    {
+        FPanel = panel;
+        FPlacement->SetPanel(panel);
+    }
+    // Where the panel stands beside this window.
+    PanelPlacement &Placement() { return *FPlacement; }
     // The menu window, shown again when this one closes.
     void SetMainWindow(QWidget *main) { FMainWindow = main; }
     // Opens the measurement window (F6 and its popup item); it lives in a
@@ -51,11 +58,6 @@ public:
 
     // The layout; also run by the panel's counter button.
     void FormResize();
-    // The panel's outer bottom-right corner on this window's, when AttachFlag
-    // is set and both are shown; kept on the screen.
-    void AttachPanel();
-    // The attachment waits for the window manager's answer to a move or resize.
-    bool AttachPending() const { return FAttachTimer.isActive(); }
     // Makes the window match FullScreenFlag.
     void ToggleFullScreen();
     void TimeJump();
@@ -106,6 +108,7 @@ protected:
     void showEvent(QShowEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    void changeEvent(QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
@@ -115,21 +118,22 @@ private:
     void FormClose();
     void ShowControlPanel();
     void BuildPopMenu();
-    void LinkPanel();
-    // The timer runs again unless the animation is paused.
+    // The timer runs again while the window is shown, unless the animation
+    // is paused: whoever asks (a sweep of the measurement window, a change
+    // of the model), a closed window never steps the gas.
     void ResumeTimer();
     // The piston moved: a paused scene shows it at once.
     void PistonMoved();
 
     std::unique_ptr<Ui::TDisplayF> FUi;
     QTimer FTimer;
-    QTimer FAttachTimer;
     QMenu *FPopMenu = nullptr;
     QAction *FControleMenu = nullptr;
     QAction *FCounterMenu = nullptr;
     QAction *FFScreenMenu = nullptr;
     QAction *FPauseMenu = nullptr;
     ControlPanel *FPanel = nullptr;
+    PanelPlacement *FPlacement;
     QWidget *FMainWindow = nullptr;
     std::function<void()> FOpenMesures;
     bool FSetupPending = true;

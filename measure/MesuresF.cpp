@@ -108,9 +108,7 @@ void TMesuresF::BuildForm()
     FSupprBout = Button(QStringLiteral("&Supprimer"), this);
     FEffacerBout = Button(QStringLiteral("&Effacer"), this);
     FBalayBout = Button(QStringLiteral("&Balayage"), this);
-    FBalayBout->setToolTip(QStringLiteral("Mesure en 8 positions du piston, du bas vers le haut"));
     FRapideBout = Button(QStringLiteral("Balayage ra&pide"), this);
-    FRapideBout->setToolTip(QStringLiteral("Le même balayage, calculé d'un coup sans animation"));
     FSweepBar = new QProgressBar(this);
     FSweepBar->setRange(0, 1000);
     FSweepBar->setTextVisible(false);
@@ -242,8 +240,26 @@ void TMesuresF::keyPressEvent(QKeyEvent *event)
     }
 }
 
+bool TMesuresF::AnimationOpen() { return DisplayF && DisplayF->isVisible(); }
+
+void TMesuresF::OfferSweeps()
+{
+    const QString why = QStringLiteral("Ouvrez l'animation pour faire un balayage");
+    FBalayBout->setEnabled(!FSweep && AnimationOpen());
+    FBalayBout->setToolTip(AnimationOpen() ? QStringLiteral("Mesure en 8 positions du piston, du bas vers le haut") : why);
+    FRapideBout->setEnabled(!FSweep && AnimationOpen());
+    FRapideBout->setToolTip(AnimationOpen() ? QStringLiteral("Le même balayage, calculé d'un coup sans animation") : why);
+}
+
 void TMesuresF::Refresh()
 {
+    if (FSweep && !AnimationOpen()) {
+        // No animation, no ticks: the sweep would wait for ever.
+        AnnulBoutClick();
+        FSweepBar->setFormat(QStringLiteral("Balayage annulé : animation fermée"));
+        FSweepBar->setTextVisible(true);
+    }
+    OfferSweeps();
     if (FSweep) {
         if (FSweep->Update())
             AddRow(FSweep->Row());
@@ -336,11 +352,14 @@ void TMesuresF::SweepRunning(bool running)
     FDureeCombo->setEnabled(!running);
     FAnnulBout->setEnabled(running);
     FSweepBar->setValue(running ? 0 : FSweepBar->value());
+    if (running)
+        FSweepBar->setTextVisible(false);
+    OfferSweeps();
 }
 
 void TMesuresF::BalayBoutClick()
 {
-    if (FSweep || TickMeter() != &FMeter)
+    if (FSweep || TickMeter() != &FMeter || !AnimationOpen())
         return;
     FSweep = std::make_unique<PistonSweep>(FMeter, DurationTicks());
     SweepRunning(true);
@@ -348,7 +367,7 @@ void TMesuresF::BalayBoutClick()
 
 void TMesuresF::RapideBoutClick()
 {
-    if (FSweep)
+    if (FSweep || !AnimationOpen())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     PistonSweep::RunFast(FMeter, DurationTicks(), [this](const MeasureRow &row) { FRows.push_back(row); });

@@ -11,7 +11,9 @@
 // whole run so that the strip chart has its history when the window opens.
 // It only reads the gas, except that a sweep moves the piston and puts it
 // back. Refreshed at most 4 times a second, while shown or sweeping; closing
-// it cancels a sweep.
+// it cancels a sweep. Sweeps need the animation: they are offered only while
+// it is shown, and one running when it closes is cancelled, which the sweep
+// bar says.
 
 #include "ImpactMeter.h"
 #include "MeasureRow.h"
@@ -75,6 +77,9 @@ private:
     void AddRow(const MeasureRow &row);
     void RowsChanged();
     void SweepRunning(bool running);
+    // The sweep buttons follow the animation window and a running sweep.
+    void OfferSweeps();
+    static bool AnimationOpen();
     void Fail(const QString &message);
 
     ImpactMeter FMeter;

@@ -16,6 +16,7 @@ private slots:
     void tinyClientAreaDrawsNothingOutside();
     void showSetsUpOnceAndCloseReleases();
     void tickStepsAndDraws();
+    void timerOnlyWhileShownAndRunning();
     void leftPress_data();
     void leftPress();
     void cornerBringsThePanelBack();
@@ -133,6 +134,25 @@ void TestDisplayWindow::showSetsUpOnceAndCloseReleases()
     QCOMPARE(NbMolecs, 500);
     QVERIFY(!ScaledSprites[0][0].isNull());
     QVERIFY(f.Panel->isVisible());
+}
+
+void TestDisplayWindow::timerOnlyWhileShownAndRunning()
+{
+    // What a change of the model or a sweep's end asks: the timer again.
+    WindowFixture f;
+    f.Display->StartTimer();  // created, never shown
+    QVERIFY(!f.Display->Timer()->isActive());
+    f.Show();
+    f.Display->PauseMenuClick();
+    f.Display->StartTimer();
+    QVERIFY(!f.Display->Timer()->isActive());
+    f.Display->PauseMenuClick();
+    QVERIFY(f.Display->Timer()->isActive());
+    f.Display->close();
+    f.Display->StartTimer();
+    QVERIFY(!f.Display->Timer()->isActive());
+    SetNbIndex(9);  // a change of the count from elsewhere
+    QVERIFY(!f.Display->Timer()->isActive());
 }
 
 void TestDisplayWindow::tickStepsAndDraws()

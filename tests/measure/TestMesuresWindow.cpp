@@ -1,3 +1,4 @@
+#include "DisplayF.h"
 #include "GasState.h"
 #include "GasWindow.h"
 #include "MesuresF.h"
@@ -13,20 +14,37 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
 #include <QTableWidget>
 #include <QTest>
+#include <memory>
 
 class TestMesuresWindow : public QObject {
     Q_OBJECT
 private slots:
     void init()
     {
+        // Sweeps need the animation shown; its own gas is replaced by the
+        // test's, and without an event loop its timer never ticks.
+        FDisplay = std::make_unique<TDisplayF>();
+        DisplayF = FDisplay.get();
+        FDisplay->show();
         MakeGas(12, 5, 500, 100, 77);
         MesuresDureeIndex = 0;  // 1 s
     }
-    void cleanup() { SetTickMeter(nullptr); }
+    void cleanup()
+    {
+        SetTickMeter(nullptr);
+        DisplayF = nullptr;
+        FDisplay.reset();
+    }
     void enterRecordsAndTheTableExports();
     void liveSweepAndCancel();
+    void sweepsNeedTheAnimation();
+
+private:
+    std::unique_ptr<TDisplayF> FDisplay;
 };
 
 void TestMesuresWindow::enterRecordsAndTheTableExports()
@@ -87,6 +105,44 @@ void TestMesuresWindow::liveSweepAndCancel()
     window.close();           // closing cancels: the piston goes back
     QCOMPARE(PCPiston, 90);
     QCOMPARE(int(window.Rows().size()), 8);
+}
+
+void TestMesuresWindow::sweepsNeedTheAnimation()
+{
+    TMesuresF window;
+    window.show();
+    auto button = [&](const char *text) {
+        for (QPushButton *b : window.findChildren<QPushButton *>())
+            if (b->text() == QLatin1String(text))
+                return b;
+        return static_cast<QPushButton *>(nullptr);
+    };
+    QVERIFY(button("&Balayage")->isEnabled() && button("Balayage ra&pide")->isEnabled());
+
+    // Closed: neither sweep is offered, and asking anyway does nothing.
+    FDisplay->close();
+    MakeGas(12, 5, 500, 90, 78);
+    window.Refresh();
+    QVERIFY(!button("&Balayage")->isEnabled() && !button("Balayage ra&pide")->isEnabled());
+    window.RapideBoutClick();
+    window.BalayBoutClick();
+    QVERIFY(window.Rows().empty());
+    QCOMPARE(PCPiston, 90);
+    QVERIFY(!FDisplay->Timer()->isActive());
+
+    // A sweep running when the animation closes is cancelled, and says so.
+    FDisplay->show();
+    MakeGas(12, 5, 500, 90, 79);
+    window.Refresh();
+    window.BalayBoutClick();
+    QCOMPARE(PCPiston, 100);
+    FDisplay->close();
+    window.Refresh();
+    QCOMPARE(PCPiston, 90);
+    auto *bar = window.findChild<QProgressBar *>();
+    QVERIFY(bar->isTextVisible());
+    QCOMPARE(bar->format(), QStringLiteral("Balayage annulé : animation fermée"));
+    QVERIFY(!button("&Balayage")->isEnabled() && button("&Relever")->isEnabled());
 }
 
 FLUXAR_TEST(TestMesuresWindow)

@@ -400,7 +400,8 @@ class TestMonkey : public QObject {
             return QStringLiteral("menu window visible %1, animation window visible %2").arg(Main().isVisible()).arg(animating);
         if (FOpenedOnce && (PCPiston < 5 || PCPiston > 100))
             return QStringLiteral("PCPiston %1").arg(PCPiston);
-        if (ControlShown != PanelShown())
+        // Hidden along with a minimised window, the panel still counts shown.
+        if (ControlShown != (PanelShown() || Display().Placement().HiddenWithWindow()))
             return QStringLiteral("ControlShown %1 with the panel visible %2").arg(ControlShown).arg(PanelShown());
         if (!animating && PanelShown())
             return QStringLiteral("the panel shows without the animation");
@@ -422,7 +423,7 @@ class TestMonkey : public QObject {
                 return lists;
         }
         // Checked once the attachment's answers have come (none pending).
-        if (animating && PanelShown() && AttachFlag && !Display().AttachPending() && !Control().AttachPending()) {
+        if (animating && PanelShown() && AttachFlag && !Display().Placement().Pending()) {
             const QRect window = Display().frameGeometry(), panel = Control().frameGeometry();
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             // Corner on corner, unless that would put the panel off the screen.
