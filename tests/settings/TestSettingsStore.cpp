@@ -210,27 +210,42 @@ void TestSettingsStore::loaderOverFiles()
 
 void TestSettingsStore::staleTemporariesGo()
 {
-    // Names as a killed save leaves them, and others that must stay.
+    // Beside the file, two hours old: what a killed save leaves behind (its
+    // fresh file, QSettings' lock, the lock's takeover guard and QSettings'
+    // own temporary), and names that are not ours. A user copies the file as
+    // "Fluxar.conf.backup" and the like before a hand edit, six letters long
+    // as often as not.
     const QString folder = QFileInfo(Store->File).path();
     QVERIFY(QDir().mkpath(folder));
-    const QStringList stale = {QStringLiteral("Fluxar.conf.aB3dEf"), QStringLiteral("Fluxar.conf.aB3dEf.lock"),
-                               QStringLiteral("Fluxar.conf.aB3dEf.Gh5jKl")};
-    const QStringList kept = {QStringLiteral("Fluxar.conf.unread"), QStringLiteral("Fluxar.conf.abcdefg"),
-                              QStringLiteral("Fluxar.conf.ab-def"), QStringLiteral("Fluxar.conf.aB3dEf.lck"),
-                              QStringLiteral("Autre.conf.aB3dEf"), QStringLiteral("notes.txt")};
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-61);
-    for (const QString &name : stale + kept) {
+    const QString ours = QStringLiteral("Fluxar.conf.fluxar-tmp-aB3dEf");
+    const QStringList stale = {ours, ours + QStringLiteral(".lock"), ours + QStringLiteral(".lock.rmlock"),
+                               ours + QStringLiteral(".Gh5jKl")};
+    const QStringList kept = {QStringLiteral("Fluxar.conf.backup"), QStringLiteral("Fluxar.conf.copie1"),
+                              QStringLiteral("Fluxar.conf.before"), QStringLiteral("Fluxar.conf.ancien"),
+                              QStringLiteral("Fluxar.conf.Ab3dEf"), QStringLiteral("Fluxar.conf.Ab3dEf.lock"),
+                              QStringLiteral("Fluxar.conf.Ab3dEf.Gh5jKl"), QStringLiteral("Fluxar.conf.unread"),
+                              QStringLiteral("Fluxar.conf.fluxar-tmp-aB3dE"), ours + QStringLiteral(".lck"),
+                              ours + QStringLiteral("~"), QStringLiteral("Autre.conf.fluxar-tmp-aB3dEf"),
+                              QStringLiteral("notes.txt")};
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    const auto make = [&folder](const QString &name, const QDateTime &time) {
         QFile file(folder + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+        // Written out before the date is set, which closing would otherwise renew.
+        return file.open(QIODevice::WriteOnly) && file.write("1\n") == 2 && file.flush()
+            && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    for (const QString &name : stale + kept)
+        QVERIFY2(make(name, twoHoursAgo), qPrintable(name));
     // A save running beside this one: too young to go.
-    QVERIFY(WriteBytes(folder + QStringLiteral("/Fluxar.conf.xY7zW9.lock"), "1\n"));
+    const QString running = QStringLiteral("Fluxar.conf.fluxar-tmp-xY7zW9.lock");
+    QVERIFY(make(running, QDateTime::currentDateTime().addSecs(-5)));
 
     QVERIFY(SaveSettings());
-    QStringList expected = kept + QStringList{QStringLiteral("Fluxar.conf"), QStringLiteral("Fluxar.conf.xY7zW9.lock")};
+    QStringList expected = kept + QStringList{QStringLiteral("Fluxar.conf"), running};
     expected.sort();
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    // Joined, so that a failure shows the names.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')),
+             expected.join(QLatin1Char(' ')));
 }
 
 void TestSettingsStore::garbageLoadsValueByValue_data()
