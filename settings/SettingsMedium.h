@@ -10,9 +10,10 @@
 // not optional: Qt 6.4 was seen to report success on a full disk while
 // leaving the file empty or cut short.
 //
-// Loading falls back to the backup only when the file is missing or cannot be
-// read at all (see ReadConfFile); a file that can be read is used value by
-// value, however damaged, since it may be the user's own edit. A file that
+// Loading falls back to the backup only when the file is missing, cannot be
+// read at all (see ReadConfFile) or gives no value (empty, garbage); a file
+// that gives at least one value is used value by value, however damaged,
+// since it may be the user's own edit. A file that
 // was not used is never destroyed: the next save moves it to
 // "<file>.unread", replacing an earlier one. The same save removes what
 // killed saves left behind: files named "<file>.fluxar-tmp-" and six letters

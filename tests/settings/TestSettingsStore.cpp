@@ -126,7 +126,7 @@ void TestSettingsStore::previousFileBecomesTheBackup()
 void TestSettingsStore::loaderOverFiles_data()
 {
     // What stands at the settings path, beside a backup holding 12 and 20
-    // and an earlier unread file. Only what cannot be read at all lets the
+    // and an earlier unread file. Only what gives no value at all lets the
     // backup in; the next save keeps what it replaces as the backup when it
     // was read, as "Fluxar.conf.unread" when it was not.
     QTest::addColumn<QString>("kind");
@@ -136,11 +136,22 @@ void TestSettingsStore::loaderOverFiles_data()
     QTest::addColumn<QString>("keptAs");  // "", "bak" or "unread"
     const QByteArray edited = AnimationFile("NbMolecsIndex=3\nPCPiston=55");
     QTest::newRow("missing") << "none" << QByteArray() << 12 << 20 << "";
-    QTest::newRow("empty") << "file" << QByteArray() << 7 << 100 << "bak";
     QTest::newRow("no line end after the last line") << "file" << edited << 3 << 55 << "bak";
     QTest::newRow("line without =") << "file" << AnimationFile("NbMolecsIndex=3\nnonsense\nPCPiston=55\n") << 3
                                     << 55 << "bak";
-    QTest::newRow("binary") << "file" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << 7 << 100 << "bak";
+    // Files that give no value: the backup is what was last saved.
+    QTest::newRow("empty") << "file" << QByteArray() << 12 << 20 << "unread";
+    QTest::newRow("blanks only") << "file" << QByteArray(" \n\t\n\r\n\n   ") << 12 << 20 << "unread";
+    QTest::newRow("binary") << "file" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << 12 << 20 << "unread";
+    QTest::newRow("section lines and comments only")
+        << "file" << Section("Animation") + "; NbMolecsIndex=3\n# PCPiston=55\n\n" + Section("Options") << 12 << 20
+        << "unread";
+    QTest::newRow("text without =") << "file" << QByteArray("Réglages de la classe\nNbMolecsIndex 3\n") << 12 << 20
+                                    << "unread";
+    // One value among garbage is a file that was read.
+    QTest::newRow("one value among garbage")
+        << "file" << QByteArray("\x7F" "ELF\x02\0\0\n", 8) + AnimationFile("PCPiston=55\n") + "\x01\x02\xFF\n" << 7
+        << 55 << "bak";
     QTest::newRow("over the size limit") << "file" << AnimationFile("NbMolecsIndex=3\n" + QByteArray(MaxConfBytes, ';'))
                                          << 12 << 20 << "unread";
     QTest::newRow("link to a file") << "link" << edited << 3 << 55 << "bak";
