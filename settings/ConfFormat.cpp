@@ -132,7 +132,6 @@ bool WriteConfDevice(QIODevice &device, const QSettings::SettingsMap &map)
 ConfContents ParseConf(const QByteArray &bytes)
 {
     ConfContents conf;
-    conf.Readable = true;
     bool wellFormed = true;
     QString section;
     // A byte-order mark, as some editors add, is not part of the first line.
@@ -164,6 +163,7 @@ ConfContents ParseConf(const QByteArray &bytes)
         }
         conf.Values.insert(key, UnescapeValue(line.sliced(equals + 1)));
     }
+    conf.Readable = !conf.Values.isEmpty();
     conf.Sound = wellFormed && !bytes.isEmpty() && bytes.size() <= MaxConfBytes && bytes.endsWith('\n')
         && !HasBinaryBytes(bytes) && IsValidUtf8(bytes);
     return conf;

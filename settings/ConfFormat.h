@@ -28,8 +28,11 @@ struct ConfContents {
     // Full keys ("Fluxar - Gaz - 1.0/MainF/X", empty path parts dropped as
     // QSettings does) to QString values. A key given twice keeps its last value.
     QSettings::SettingsMap Values;
-    // The file could be read at all. Only then are its values used, however
-    // damaged; otherwise the store turns to the backup.
+    // The file could be read and gave at least one value. Only then are its
+    // values used, however damaged; otherwise the store turns to the backup.
+    // A file that is empty or holds only blank lines, comments, section lines
+    // or garbage gives none: taking it as the settings would lose them all,
+    // and its next save would push the last good backup out.
     bool Readable = false;
     // The file is what our writer produces: not empty, not cut short (ends
     // with a line end), valid UTF-8, no binary bytes, every line well formed,
@@ -44,6 +47,7 @@ QByteArray FormatConf(const QSettings::SettingsMap &values);
 // so a named pipe or a device at the path cannot hang the start. A missing
 // file, another kind of file, one that cannot be opened or read, or one over
 // MaxConfBytes is not readable: no values, neither readable nor sound.
+// Otherwise the contents are those of ParseConf.
 ConfContents ReadConfFile(const QString &path);
 
 // The format registered with QSettings (once, on first use).

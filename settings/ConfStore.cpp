@@ -46,21 +46,26 @@ void RemoveEarlierUnread(const QString &unreadPath)
     std::filesystem::remove(NativePath(unreadPath), error);
 }
 
-// A save killed half-way leaves its fresh file ("Fluxar.conf.Ab3dEf") and
-// QSettings' lock ("...Ab3dEf.lock") or own temporary ("...Ab3dEf.Gh5jKl")
-// behind. Files of that naming older than a minute belong to no save still
-// running, and go. Our kept files never match: ".bak" is too short and
-// ".unread" is excluded by name.
+// The fresh file of a save is "Fluxar.conf.fluxar-tmp-Ab3dEf"; while
+// QSettings writes it, its lock ("...Ab3dEf.lock", and "...lock.rmlock" when
+// it takes over a stale lock) and its own temporary ("...Ab3dEf.Gh5jKl")
+// stand beside it. A save killed half-way leaves them behind. Only names of
+// that making go, and only once older than a minute (no save still running
+// owns them): any other name beside the file may be the user's own copy
+// ("Fluxar.conf.backup", "Fluxar.conf.copie1"), and stays.
+const QLatin1String TemporaryInfix(".fluxar-tmp-");
+
 void RemoveStaleTemporaries(const QFileInfo &settings)
 {
-    static const QRegularExpression naming(QStringLiteral("^\\.[A-Za-z0-9]{6}(\\.lock|\\.[A-Za-z0-9]{6})?$"));
-    const QString unread = UnreadPathOf(settings.fileName());
+    static const QRegularExpression naming(
+        QStringLiteral("^[A-Za-z0-9]{6}(\\.lock(\\.rmlock)?|\\.[A-Za-z0-9]{6})?$"));
+    const QString prefix = settings.fileName() + TemporaryInfix;
     const QDateTime before = QDateTime::currentDateTime().addSecs(-60);
     QDir folder = settings.absoluteDir();
-    const QFileInfoList candidates = folder.entryInfoList({settings.fileName() + QLatin1String(".*")},
-                                                          QDir::Files | QDir::Hidden | QDir::NoSymLinks);
+    // No name filter: its wildcards would also act on the file's own name.
+    const QFileInfoList candidates = folder.entryInfoList(QDir::Files | QDir::Hidden | QDir::NoSymLinks);
     for (const QFileInfo &file : candidates) {
-        if (file.fileName() != unread && naming.match(file.fileName().mid(settings.fileName().size())).hasMatch()
+        if (file.fileName().startsWith(prefix) && naming.match(file.fileName().mid(prefix.size())).hasMatch()
             && file.lastModified() < before)
             folder.remove(file.fileName());
     }
@@ -140,7 +145,8 @@ SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList
     const QFileInfo info(path);
 
     // The folder must take a new file, or nothing can be saved.
-    QTemporaryFile fresh(info.absolutePath() + QLatin1Char('/') + info.fileName() + QLatin1String(".XXXXXX"));
+    QTemporaryFile fresh(info.absolutePath() + QLatin1Char('/') + info.fileName() + TemporaryInfix
+                         + QLatin1String("XXXXXX"));
     if (!QDir().mkpath(info.absolutePath()) || !fresh.open())
         return {SaveOutcome::KeyNotCreated, firstSubKey};
     fresh.close();

@@ -10,13 +10,16 @@
 // not optional: Qt 6.4 was seen to report success on a full disk while
 // leaving the file empty or cut short.
 //
-// Loading falls back to the backup only when the file is missing or cannot be
-// read at all (see ReadConfFile); a file that can be read is used value by
-// value, however damaged, since it may be the user's own edit. A file that
+// Loading falls back to the backup only when the file is missing, cannot be
+// read at all (see ReadConfFile) or gives no value (empty, garbage); a file
+// that gives at least one value is used value by value, however damaged,
+// since it may be the user's own edit. A file that
 // was not used is never destroyed: the next save moves it to
-// "<file>.unread", replacing an earlier one. The same save removes the
-// temporary files of its own naming, older than a minute, that killed saves
-// left behind.
+// "<file>.unread", replacing an earlier one. The same save removes what
+// killed saves left behind: files named "<file>.fluxar-tmp-" and six letters
+// or digits (with QSettings' ".lock" or its own six-letter temporary after
+// it), older than a minute. No other name beside the file is ever removed,
+// so copies a user keeps there ("<file>.backup", "<file>.copie1") are safe.
 //
 // The file is read with ParseConf directly rather than through QSettings:
 // QSettings keeps the files it has opened in a per-process cache and does not

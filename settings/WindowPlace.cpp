@@ -2,6 +2,7 @@
 
 #include <QEvent>
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 
@@ -9,47 +10,49 @@
 
 namespace {
 
-// How much of the title bar must stay on the screen: enough to grab it.
-constexpr int GripWidth = 100;
-constexpr int GripHeight = 20;
+// Farther than any screen reaches. Stored positions and sizes are brought
+// within it before they become a QRect, whose right and bottom edges would
+// otherwise wrap (a stored 2147483647 plus a width).
+constexpr qint64 Far = 1 << 24;
 
-// The available area (without panels) of the screen whose area holds the
-// window's top-left corner; the window's own screen when none does.
-QRect AvailableArea(const QWidget *window, QPoint topLeft)
+qint64 Area(const QRect &r) { return qint64(r.width()) * r.height(); }
+
+// Squared distance between two rectangles; 0 when they touch or overlap.
+qint64 DistanceSquared(const QRect &a, const QRect &b)
 {
-    const QScreen *screen = QGuiApplication::screenAt(topLeft);
-    if (!screen)
-        screen = window->screen();
-    return screen ? screen->availableGeometry() : QRect();
+    const qint64 dx = std::max({qint64(0), qint64(a.left()) - (qint64(b.left()) + b.width()),
+                                qint64(b.left()) - (qint64(a.left()) + a.width())});
+    const qint64 dy = std::max({qint64(0), qint64(a.top()) - (qint64(b.top()) + b.height()),
+                                qint64(b.top()) - (qint64(a.top()) + a.height())});
+    return dx * dx + dy * dy;
 }
 
-// A stored placement as far as it fits the area: never larger than it, and
-// some of the title bar inside it. A huge stored size would otherwise become
-// buffers of gigabytes in the program and the X server. Fields that are not
-// applied (the caller's tests) are left alone.
+// What a placement becomes on the screens. A position not applied is the
+// window's own; a size not applied stays as given (<= 0).
 struct Fitted {
     int X, Y, W, H;
 };
 
-Fitted FitToScreen(const QWidget *window, const TWinPlace &place)
+Fitted FitToScreens(const QWidget *window, const TWinPlace &place)
 {
-    const QPoint now = window->pos();
-    Fitted fit{place.X >= 0 ? place.X : now.x(), place.Y >= 0 ? place.Y : now.y(), place.W, place.H};
-    const QRect area = AvailableArea(window, {fit.X, fit.Y});
-    if (area.isEmpty())
-        return fit;
-    if (fit.W > 0)
-        fit.W = std::min(fit.W, area.width());
-    if (fit.H > 0)
-        fit.H = std::min(fit.H, area.height());
-    const int width = fit.W > 0 ? fit.W : window->frameGeometry().width();
-    const int grip = std::clamp(width, 1, GripWidth);
-    // 64-bit: a stored 2147483647 plus a width must not wrap.
-    if (place.X >= 0)
-        fit.X = int(std::clamp<qint64>(fit.X, qint64(area.left()) + grip - width, qint64(area.right()) + 1 - grip));
-    if (place.Y >= 0)
-        fit.Y = std::clamp(fit.Y, area.top(), std::max(area.top(), area.bottom() + 1 - GripHeight));
-    return fit;
+    // The fit is made on the bounds the window would have; fields not applied
+    // take the window's own. Before the first show the frame is unknown, and
+    // the frame geometry is the widget's.
+    const QRect now = window->frameGeometry();
+    const auto within = [](qint64 v, qint64 low) { return int(std::clamp(v, low, Far)); };
+    const QRect wanted(within(place.X >= 0 ? place.X : now.x(), -Far), within(place.Y >= 0 ? place.Y : now.y(), -Far),
+                       within(place.W > 0 ? place.W : now.width(), 1), within(place.H > 0 ? place.H : now.height(), 1));
+
+    // The screens of the window's desktop; the primary among them when it is.
+    const QScreen *own = window->screen();
+    const QList<QScreen *> screens = own ? own->virtualSiblings() : QGuiApplication::screens();
+    QList<QRect> areas;
+    for (const QScreen *screen : screens)
+        areas.append(screen->availableGeometry());
+    const int primary = std::max(0, int(screens.indexOf(QGuiApplication::primaryScreen())));
+    const QRect fit = FitRect(wanted, areas, primary);
+    return {place.X >= 0 ? fit.x() : now.x(), place.Y >= 0 ? fit.y() : now.y(), place.W > 0 ? fit.width() : place.W,
+            place.H > 0 ? fit.height() : place.H};
 }
 
 QSize FrameExtra(const QWidget *window)
@@ -114,9 +117,47 @@ void CapturePlace(const QWidget *window, TWinPlace &place)
     place = {outer.x(), outer.y(), outer.width(), outer.height(), window->isMaximized()};
 }
 
+QRect FitRect(const QRect &wanted, const QList<QRect> &areas, int primaryIndex)
+{
+    QRegion outside(wanted);
+    for (const QRect &area : areas)
+        outside -= area;
+    if (outside.isEmpty())
+        return wanted;
+
+    // The area overlapped most, else the nearest. The primary is weighed
+    // first, so that it wins a tie; an empty area (no room) never wins.
+    int best = -1;
+    qint64 bestOverlap = 0, bestDistance = 0;
+    const auto weigh = [&](int i) {
+        if (areas[i].isEmpty())
+            return;
+        const qint64 overlap = Area(wanted.intersected(areas[i]));
+        const qint64 distance = DistanceSquared(wanted, areas[i]);
+        if (best < 0 || overlap > bestOverlap || (overlap == 0 && bestOverlap == 0 && distance < bestDistance)) {
+            best = i;
+            bestOverlap = overlap;
+            bestDistance = distance;
+        }
+    };
+    if (primaryIndex >= 0 && primaryIndex < areas.size())
+        weigh(primaryIndex);
+    for (int i = 0; i < areas.size(); ++i)
+        weigh(i);
+    if (best < 0)
+        return wanted;
+
+    const QRect &area = areas[best];
+    const int w = std::min(wanted.width(), area.width());
+    const int h = std::min(wanted.height(), area.height());
+    const int x = int(std::clamp<qint64>(wanted.x(), area.left(), qint64(area.left()) + area.width() - w));
+    const int y = int(std::clamp<qint64>(wanted.y(), area.top(), qint64(area.top()) + area.height() - h));
+    return {x, y, w, h};
+}
+
 void ApplyPos(QWidget *window, const TWinPlace &place)
 {
-    const Fitted fit = FitToScreen(window, {place.X, place.Y, -1, -1, false});
+    const Fitted fit = FitToScreens(window, {place.X, place.Y, -1, -1, false});
     window->move(fit.X, fit.Y);
 }
 
@@ -126,7 +167,7 @@ void ApplyPlace(QWidget *window, const TWinPlace &place)
         window->setWindowState(window->windowState() | Qt::WindowMaximized);
         return;
     }
-    const Fitted fit = FitToScreen(window, place);
+    const Fitted fit = FitToScreens(window, place);
     window->move(fit.X, fit.Y);
     if (fit.W <= 0 && fit.H <= 0)
         return;

@@ -126,7 +126,7 @@ void TestSettingsStore::previousFileBecomesTheBackup()
 void TestSettingsStore::loaderOverFiles_data()
 {
     // What stands at the settings path, beside a backup holding 12 and 20
-    // and an earlier unread file. Only what cannot be read at all lets the
+    // and an earlier unread file. Only what gives no value at all lets the
     // backup in; the next save keeps what it replaces as the backup when it
     // was read, as "Fluxar.conf.unread" when it was not.
     QTest::addColumn<QString>("kind");
@@ -136,11 +136,22 @@ void TestSettingsStore::loaderOverFiles_data()
     QTest::addColumn<QString>("keptAs");  // "", "bak" or "unread"
     const QByteArray edited = AnimationFile("NbMolecsIndex=3\nPCPiston=55");
     QTest::newRow("missing") << "none" << QByteArray() << 12 << 20 << "";
-    QTest::newRow("empty") << "file" << QByteArray() << 7 << 100 << "bak";
     QTest::newRow("no line end after the last line") << "file" << edited << 3 << 55 << "bak";
     QTest::newRow("line without =") << "file" << AnimationFile("NbMolecsIndex=3\nnonsense\nPCPiston=55\n") << 3
                                     << 55 << "bak";
-    QTest::newRow("binary") << "file" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << 7 << 100 << "bak";
+    // Files that give no value: the backup is what was last saved.
+    QTest::newRow("empty") << "file" << QByteArray() << 12 << 20 << "unread";
+    QTest::newRow("blanks only") << "file" << QByteArray(" \n\t\n\r\n\n   ") << 12 << 20 << "unread";
+    QTest::newRow("binary") << "file" << QByteArray("\x7F" "ELF\x02\x01\x01\0\0\0", 10) << 12 << 20 << "unread";
+    QTest::newRow("section lines and comments only")
+        << "file" << Section("Animation") + "; NbMolecsIndex=3\n# PCPiston=55\n\n" + Section("Options") << 12 << 20
+        << "unread";
+    QTest::newRow("text without =") << "file" << QByteArray("Réglages de la classe\nNbMolecsIndex 3\n") << 12 << 20
+                                    << "unread";
+    // One value among garbage is a file that was read.
+    QTest::newRow("one value among garbage")
+        << "file" << QByteArray("\x7F" "ELF\x02\0\0\n", 8) + AnimationFile("PCPiston=55\n") + "\x01\x02\xFF\n" << 7
+        << 55 << "bak";
     QTest::newRow("over the size limit") << "file" << AnimationFile("NbMolecsIndex=3\n" + QByteArray(MaxConfBytes, ';'))
                                          << 12 << 20 << "unread";
     QTest::newRow("link to a file") << "link" << edited << 3 << 55 << "bak";
@@ -210,27 +221,42 @@ void TestSettingsStore::loaderOverFiles()
 
 void TestSettingsStore::staleTemporariesGo()
 {
-    // Names as a killed save leaves them, and others that must stay.
+    // Beside the file, two hours old: what a killed save leaves behind (its
+    // fresh file, QSettings' lock, the lock's takeover guard and QSettings'
+    // own temporary), and names that are not ours. A user copies the file as
+    // "Fluxar.conf.backup" and the like before a hand edit, six letters long
+    // as often as not.
     const QString folder = QFileInfo(Store->File).path();
     QVERIFY(QDir().mkpath(folder));
-    const QStringList stale = {QStringLiteral("Fluxar.conf.aB3dEf"), QStringLiteral("Fluxar.conf.aB3dEf.lock"),
-                               QStringLiteral("Fluxar.conf.aB3dEf.Gh5jKl")};
-    const QStringList kept = {QStringLiteral("Fluxar.conf.unread"), QStringLiteral("Fluxar.conf.abcdefg"),
-                              QStringLiteral("Fluxar.conf.ab-def"), QStringLiteral("Fluxar.conf.aB3dEf.lck"),
-                              QStringLiteral("Autre.conf.aB3dEf"), QStringLiteral("notes.txt")};
-    const QDateTime old = QDateTime::currentDateTime().addSecs(-61);
-    for (const QString &name : stale + kept) {
+    const QString ours = QStringLiteral("Fluxar.conf.fluxar-tmp-aB3dEf");
+    const QStringList stale = {ours, ours + QStringLiteral(".lock"), ours + QStringLiteral(".lock.rmlock"),
+                               ours + QStringLiteral(".Gh5jKl")};
+    const QStringList kept = {QStringLiteral("Fluxar.conf.backup"), QStringLiteral("Fluxar.conf.copie1"),
+                              QStringLiteral("Fluxar.conf.before"), QStringLiteral("Fluxar.conf.ancien"),
+                              QStringLiteral("Fluxar.conf.Ab3dEf"), QStringLiteral("Fluxar.conf.Ab3dEf.lock"),
+                              QStringLiteral("Fluxar.conf.Ab3dEf.Gh5jKl"), QStringLiteral("Fluxar.conf.unread"),
+                              QStringLiteral("Fluxar.conf.fluxar-tmp-aB3dE"), ours + QStringLiteral(".lck"),
+                              ours + QStringLiteral("~"), QStringLiteral("Autre.conf.fluxar-tmp-aB3dEf"),
+                              QStringLiteral("notes.txt")};
+    const QDateTime twoHoursAgo = QDateTime::currentDateTime().addSecs(-2 * 3600);
+    const auto make = [&folder](const QString &name, const QDateTime &time) {
         QFile file(folder + QLatin1Char('/') + name);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QVERIFY(file.setFileTime(old, QFileDevice::FileModificationTime));
-    }
+        // Written out before the date is set, which closing would otherwise renew.
+        return file.open(QIODevice::WriteOnly) && file.write("1\n") == 2 && file.flush()
+            && file.setFileTime(time, QFileDevice::FileModificationTime);
+    };
+    for (const QString &name : stale + kept)
+        QVERIFY2(make(name, twoHoursAgo), qPrintable(name));
     // A save running beside this one: too young to go.
-    QVERIFY(WriteBytes(folder + QStringLiteral("/Fluxar.conf.xY7zW9.lock"), "1\n"));
+    const QString running = QStringLiteral("Fluxar.conf.fluxar-tmp-xY7zW9.lock");
+    QVERIFY(make(running, QDateTime::currentDateTime().addSecs(-5)));
 
     QVERIFY(SaveSettings());
-    QStringList expected = kept + QStringList{QStringLiteral("Fluxar.conf"), QStringLiteral("Fluxar.conf.xY7zW9.lock")};
+    QStringList expected = kept + QStringList{QStringLiteral("Fluxar.conf"), running};
     expected.sort();
-    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name), expected);
+    // Joined, so that a failure shows the names.
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name).join(QLatin1Char(' ')),
+             expected.join(QLatin1Char(' ')));
 }
 
 void TestSettingsStore::garbageLoadsValueByValue_data()
