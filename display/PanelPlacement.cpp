@@ -6,6 +6,7 @@
 #include "SettingsStore.h"
 
 #include <QGuiApplication>
+#include <QRegion>
 #include <QScreen>
 #include <QWidget>
 #include <QWindow>
@@ -19,6 +20,14 @@ constexpr int AnswerSteps[] = {100, 200, 400, 800};
 // How long the window may be unmapped alone before the panel goes with it:
 // "show desktop" unmaps the panel too, a few milliseconds later.
 constexpr int WindowGoneMs = 200;
+
+QVector<QRect> ScreenAreas()
+{
+    QVector<QRect> screens;
+    for (const QScreen *s : QGuiApplication::screens())
+        screens << s->geometry();
+    return screens;
+}
 
 qint64 Area(const QRect &r) { return r.isEmpty() ? 0 : qint64(r.width()) * r.height(); }
 
@@ -103,10 +112,7 @@ void PanelPlacement::Attach(bool force)
     if (!force && !StillWherePut())
         return;
     const QRect outer = FWindow->frameGeometry();
-    QVector<QRect> screens;
-    for (const QScreen *s : QGuiApplication::screens())
-        screens << s->geometry();
-    QRect screen = ScreenFor(outer, screens);
+    QRect screen = ScreenFor(outer, ScreenAreas());
     if (screen.isEmpty() && FWindow->screen())
         screen = FWindow->screen()->geometry();
     const QPoint place = CornerPlace(outer, panel->frameGeometry().size(), screen);
@@ -115,6 +121,32 @@ void PanelPlacement::Attach(bool force)
     FPlaced = true;
     FPlace = place;
     FPlacedForSize = FWindow->size();
+}
+
+void PanelPlacement::KeepWhole()
+{
+    // Not attached, the panel stays where it was put; only one that would
+    // open partly off the screens (its place saved on a screen unplugged
+    // since, or its frame added by the window manager past the edge) is
+    // brought wholly onto the screen it overlaps most, until the user
+    // drags it.
+    QWidget *panel = Panel();
+    if (AttachFlag || !panel || !panel->isVisible() || !StillWherePut())
+        return;
+    const QRect outer = panel->frameGeometry();
+    const QVector<QRect> screens = ScreenAreas();
+    // The client area decides: a frame a pixel or two past the screen's edge
+    // (a panel saved at the corner) loses nothing.
+    QRegion outside(panel->geometry());
+    for (const QRect &s : screens)
+        outside -= s;
+    if (outside.isEmpty() || screens.isEmpty())
+        return;
+    const QPoint place = CornerPlace(outer, outer.size(), ScreenFor(outer, screens));
+    if (place != outer.topLeft())
+        panel->move(place);
+    FPlaced = true;
+    FPlace = place;
 }
 
 void PanelPlacement::Settle(bool force)
@@ -127,6 +159,7 @@ void PanelPlacement::SettleDone()
 {
     Link();
     Attach(FSettleForced);
+    KeepWhole();
     FSettleForced = false;
     // Once in the full-screen layer, the window went above the panel: the
     // panel, its transient, comes back on top.
@@ -238,6 +271,11 @@ void PanelPlacement::PanelShown()
     // Shown again after a minimise of the window, or by our own relink: the
     // panel stays where it stood, unless it was left attached.
     Attach(!FHiddenWithWindow && !FRelinking);
+    if (!AttachFlag) {
+        FPlaced = true;  // where it opens: the user's from now on
+        FPlace = Panel()->frameGeometry().topLeft();
+        KeepWhole();
+    }
     FAnswerStep = 0;
     FAnswerTimer.start(AnswerSteps[0]);
     QWidget *panel = Panel();

@@ -13,6 +13,10 @@
 // attaches, and a panel that no longer stands where it was put (the user
 // dragged it) is left there until the next show or size change.
 //
+// Not attached, the panel stays where it was put; one that opens partly off
+// the screens (saved on a screen unplugged since, or framed past the edge)
+// is brought wholly onto the screen it overlaps most.
+//
 // Full screen: the panel is made transient for the window, before it is
 // mapped when it is shown in full screen, so that the window manager keeps it
 // above the full-screen window (and above docks). Only there, since a window
@@ -105,6 +109,8 @@ private:
     // Attaches now. Unless forced, only a panel still where it was last put.
     void Attach(bool force);
     bool StillWherePut() const;
+    // Not attached: a panel opening partly off the screens comes wholly on one.
+    void KeepWhole();
     // Transient for the window exactly while the window is in full screen.
     void Link();
     void Settle(bool force);

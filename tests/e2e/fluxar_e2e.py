@@ -584,8 +584,8 @@ def peak_rss_with_animation(case, config):
 
 
 # A window's placement holds absurd sizes (a hand edit, a damaged file): the
-# windows open no larger than the screen with their title bar on it, the
-# memory stays that of an ordinary run, and the sizes saved back fit.
+# windows open no larger than the screen and wholly on it, the memory stays
+# that of an ordinary run, and the sizes saved back fit.
 ABSURD = ["20000", "2147483647"]
 
 
@@ -615,14 +615,13 @@ def absurd_sizes(case):
         for name, (_, _, w, h) in (("menu", main_geometry), ("animation", animation_geometry)):
             check(0 < w <= SCREEN_W and 0 < h <= SCREEN_H, "%s window %dx%d on a %dx%d screen"
                   % (name, w, h, SCREEN_W, SCREEN_H))
-        # Saved outer bounds: at least 100 x 20 pixels of the title bar on the screen.
+        # Saved outer bounds: wholly on the screen.
         written = program_values(title, read_conf(run.settings))
         for window in ("MainF", "DisplayF", "ControlF"):
             x, y = int(written[window + "/X"]), int(written[window + "/Y"])
-            check(0 <= x <= SCREEN_W - 100 and 0 <= y <= SCREEN_H - 20, "%s saved at (%d, %d)" % (window, x, y))
-        for window in ("MainF", "DisplayF"):
-            w, h = int(written[window + "/W"]), int(written[window + "/H"])
-            check(0 < w <= SCREEN_W and 0 < h <= SCREEN_H, "%s saved as %dx%d" % (window, w, h))
+            w, h = int(written.get(window + "/W", "1")), int(written.get(window + "/H", "1"))
+            check(0 <= x and 0 <= y and 0 < w and 0 < h and x + w <= SCREEN_W and y + h <= SCREEN_H,
+                  "%s saved at (%d, %d) as %dx%d" % (window, x, y, w, h))
 
 
 def hand_edited_file(case):
