@@ -173,12 +173,19 @@ class Desktop:
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 30
+
+        def failed(what):
+            # The work folder goes at the end of the case: the log's end now.
+            with open(log, "rb") as f:
+                tail = f.read().decode("utf-8", "replace").strip().splitlines()[-8:]
+            return Failure("%s %s:\n%s" % (command[0], what, "\n".join(tail)))
+
         while not number.endswith(b"\n"):
             if time.monotonic() > deadline or self.server.poll() is not None:
-                raise Failure("%s did not start (see %s)" % (command[0], log))
+                raise failed("did not start")
             chunk = os.read(read_end, 16)
             if not chunk:
-                raise Failure("%s closed its display pipe without a number (see %s)" % (command[0], log))
+                raise failed("closed its display pipe without a number")
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
