@@ -141,38 +141,63 @@ def compare(expected, actual, what):
 # --- the desktop: Xvfb and openbox --------------------------------------------
 
 class Desktop:
+    """Xvfb with one screen and openbox; a variant overrides start."""
+
     def __init__(self, work):
         self.work = work
-        self.xvfb = None
+        self.server = None
         self.wm = None
         self.display = None
 
     def __enter__(self):
+        try:
+            self.start()
+        except BaseException:
+            self.__exit__(None, None, None)   # no server left behind by a failed start
+            raise
+        return self
+
+    def start(self):
+        self.start_server(["Xvfb", "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
+                          "xvfb.log")
+        self.start_wm()
+
+    def start_server(self, command, log_name):
+        """Starts the X server of command, which picks a free display number
+        itself and writes it on the pipe given by -displayfd: cases run side
+        by side."""
         read_end, write_end = os.pipe()
-        self.xvfb = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "%dx%dx24" % (SCREEN_W, SCREEN_H), "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL,
-            stderr=open(os.path.join(self.work, "xvfb.log"), "wb"))
+        log = os.path.join(self.work, log_name)
+        self.server = subprocess.Popen(command + ["-displayfd", str(write_end)], pass_fds=(write_end,),
+                                       stdout=subprocess.DEVNULL, stderr=open(log, "wb"))
         os.close(write_end)
         number = b""
         deadline = time.monotonic() + 30
+
+        def failed(what):
+            # The work folder goes at the end of the case: the log's end now.
+            with open(log, "rb") as f:
+                tail = f.read().decode("utf-8", "replace").strip().splitlines()[-8:]
+            return Failure("%s %s:\n%s" % (command[0], what, "\n".join(tail)))
+
         while not number.endswith(b"\n"):
-            if time.monotonic() > deadline or self.xvfb.poll() is not None:
-                raise Failure("Xvfb did not start (see %s/xvfb.log)" % self.work)
+            if time.monotonic() > deadline or self.server.poll() is not None:
+                raise failed("did not start")
             chunk = os.read(read_end, 16)
             if not chunk:
-                raise Failure("Xvfb closed its display pipe without a number")
+                raise failed("closed its display pipe without a number")
             number += chunk
         os.close(read_end)
         self.display = ":" + number.decode().strip()
+
+    def start_wm(self):
         self.wm = subprocess.Popen(["openbox", "--sm-disable"], env=self.env(),
                                    stdout=subprocess.DEVNULL,
                                    stderr=open(os.path.join(self.work, "openbox.log"), "wb"))
         wait_until("openbox", self.wm_running, 30)
-        return self
 
     def __exit__(self, *exc):
-        for process in (self.wm, self.xvfb):
+        for process in (self.wm, self.server):
             if process and process.poll() is None:
                 process.terminate()
                 try:
@@ -701,8 +726,9 @@ class Case:
 
 
 def run_case(cases, make_case=Case, failure_shot="%s"):
-    """Runs the case that the command line names, on a desktop of its own:
-    FLUXAR CASE [ARTIFACT_DIR]. 0 when it passes, 1 when it fails (with the
+    """Runs the case that the command line names, on a desktop of its own
+    (the Desktop class its function names as its desktop attribute, or
+    Desktop): FLUXAR CASE [ARTIFACT_DIR]. 0 when it passes, 1 when it fails (with the
     visible windows, a screenshot named failure_shot % CASE and the
     program's output), 2 on a wrong call."""
     if len(sys.argv) not in (3, 4) or sys.argv[2] not in cases:
@@ -713,7 +739,7 @@ def run_case(cases, make_case=Case, failure_shot="%s"):
     work = tempfile.mkdtemp(prefix="fluxar-e2e-")
     started = time.monotonic()
     try:
-        with Desktop(work) as desktop:
+        with getattr(cases[name], "desktop", Desktop)(work) as desktop:
             case = make_case(exe, desktop, work, artifacts)
             try:
                 cases[name](case)

@@ -129,9 +129,17 @@ class Run:
         return program_values(self.case.title, read_conf(self.fluxar.settings))
 
 
-def wait_attached(desktop, animation, panel, what, timeout=10):
+def inside(rect, area):
+    """Whether the rectangle (x, y, w, h) lies wholly in the area."""
+    x, y, w, h = rect
+    left, top, width, height = area
+    return left <= x and top <= y and x + w <= left + width and y + h <= top + height
+
+
+def wait_attached(desktop, animation, panel, what, timeout=10, screen=(0, 0) + SCREEN):
     """Waits until the panel's outer bottom-right corner lies on the
-    animation window's; the window manager's answers come late."""
+    animation window's, and checks that the panel lies wholly on the screen
+    (x, y, w, h); the window manager's answers come late."""
     last = {}
 
     def attached():
@@ -142,9 +150,8 @@ def wait_attached(desktop, animation, panel, what, timeout=10):
         raise Failure("%s: panel %s, its corner %s; window %s, its corner %s"
                       % (what, last["panel"], bottom_right(last["panel"]), last["window"],
                          bottom_right(last["window"])))
-    x, y, w, h = last["panel"]
-    check(x >= 0 and y >= 0 and x + w <= SCREEN[0] and y + h <= SCREEN[1],
-          "%s: the panel %s is not wholly on the %dx%d screen" % ((what, last["panel"]) + SCREEN))
+    check(inside(last["panel"], screen), "%s: the panel %s is not wholly on the screen %s"
+          % (what, last["panel"], screen))
 
 
 def double_click_title(desktop, window):
