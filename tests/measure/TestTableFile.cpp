@@ -1,0 +1,114 @@
+#include "TableFile.h"
+
+#include "SettingsMedium.h"
+#include "TestRegistry.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <cmath>
+#include <cstring>
+
+namespace {
+MeasureRow Row(double volume, int count, double rate, double prediction)
+{
+    MeasureRow row;
+    row.Volume = volume;
+    row.Width = 523;
+    row.Count = count;
+    row.Speed = 5;
+    row.Radius = 12;
+    row.Rate = rate;
+    row.Sigma = rate / 7.0;
+    row.Prediction = prediction;
+    row.Seconds = 10;
+    return row;
+}
+
+bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0 || (std::isnan(a) && std::isnan(b)); }
+
+bool SameRows(const std::vector<MeasureRow> &a, const std::vector<MeasureRow> &b)
+{
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        const MeasureRow &x = a[i], &y = b[i];
+        if (!SameBits(x.Volume, y.Volume) || !SameBits(x.Width, y.Width) || x.Count != y.Count || x.Speed != y.Speed
+            || x.Radius != y.Radius || !SameBits(x.Rate, y.Rate) || !SameBits(x.Sigma, y.Sigma)
+            || !SameBits(x.Prediction, y.Prediction) || !SameBits(x.Seconds, y.Seconds))
+            return false;
+    }
+    return true;
+}
+
+void WriteBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+} // namespace
+
+class TestTableFile : public QObject {
+    Q_OBJECT
+private slots:
+    void rowsComeBackToTheBit();
+    void earlierTableStaysAsBackup();
+    void fileCutShortKeepsItsWholeRows();
+};
+
+void TestTableFile::rowsComeBackToTheBit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("sub/Fluxar-mesures.conf"));  // folder made on demand
+    // Thirds and a seventh have no short decimal form; NaN is a row without
+    // a prediction (a box with no height).
+    const std::vector<MeasureRow> rows = {Row(186727.0 / 3.0, 500, 29.0 / 3.0, 9.7), Row(1e-7, 5, 0.0, std::nan(""))};
+    QString message;
+    QVERIFY2(SaveTable(path, rows, message), qPrintable(message));
+    QVERIFY(SameRows(LoadTable(path), rows));
+    // An emptied table stays empty: the backup is not taken for it.
+    QVERIFY(SaveTable(path, {}, message));
+    QVERIFY(LoadTable(path).empty());
+    QVERIFY(LoadTable(dir.filePath(QStringLiteral("none.conf"))).empty());
+}
+
+void TestTableFile::earlierTableStaysAsBackup()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fluxar-mesures.conf"));
+    const std::vector<MeasureRow> first = {Row(1000, 50, 3, 3.1)}, second = {Row(2000, 50, 1.5, 1.6), Row(1000, 50, 3, 3.1)};
+    QString message;
+    QVERIFY(SaveTable(path, first, message));
+    QVERIFY(SaveTable(path, second, message));
+    QVERIFY(SameRows(LoadTable(BackupPathOf(path)), first));
+    QVERIFY(QFile::remove(path));
+    QVERIFY(SameRows(LoadTable(path), first));  // the file lost: the backup
+
+    // A file from which nothing can be read: the backup is loaded, and the
+    // next save puts the file aside without touching the backup.
+    WriteBytes(path, QByteArray("\x00\x01 garbage without a value\n", 27));
+    QVERIFY(SameRows(LoadTable(path), first));
+    QVERIFY(SaveTable(path, second, message));
+    QVERIFY(SameRows(LoadTable(path), second));
+    QVERIFY(SameRows(LoadTable(BackupPathOf(path)), first));
+    QVERIFY(QFile::exists(UnreadPathOf(path)));
+    QVERIFY(!QFile::exists(path + QLatin1String(".fluxar-tmp")));
+}
+
+void TestTableFile::fileCutShortKeepsItsWholeRows()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fluxar-mesures.conf"));
+    WriteBytes(path, "[Tableau]\nLignes=3\n[Ligne1]\nVolume=1000\nNombre=50\nChocs=2,5\n[Ligne2]\nVolume=900\nChocs=4\n[Ligne3]\nNombre=7\n");
+    const std::vector<MeasureRow> rows = LoadTable(path);
+    QCOMPARE(int(rows.size()), 2);  // the third has no volume: cut there
+    QCOMPARE(rows[0].Volume, 1000.0);
+    QCOMPARE(rows[0].Count, 50);
+    QCOMPARE(rows[0].Rate, 0.0);  // "2,5" is not a number of this file: the default
+    QCOMPARE(rows[1].Rate, 4.0);
+    QCOMPARE(rows[1].Count, 0);
+}
+
+FLUXAR_TEST(TestTableFile)
+#include "TestTableFile.moc"
