@@ -18,6 +18,7 @@ QImage ControlBitmap;
 namespace {
 
 constexpr QRgb Silver = 0xffc0c0c0, Grey = 0xff808080, Black = 0xff000000, White = 0xffffffff;
+constexpr QRgb PauseYellow = 0xffffff00;
 constexpr int IconSide = 25;
 constexpr int IconOffset = 26;  // from the right and bottom edges: one pixel of margin
 constexpr int BandRows = 16;    // 16 rows of a 1920-pixel scene: 120 KB
@@ -171,8 +172,9 @@ void DrawIcon(const Target &t, const QImage &icon, int x, int y)
     }
 }
 
-// The word "Pause", silver on the walls' grey, drawn once and kept: a paused
-// scene is drawn seldom, but never with a new allocation.
+// The word "Pause", black on a yellow label in the walls' grey band, seen
+// from the back of a room (silver on grey was not): drawn once and kept; a
+// paused scene is drawn seldom, but never with a new allocation.
 const QImage &PauseLabel()
 {
     static const QImage label = [] {
@@ -180,11 +182,12 @@ const QImage &PauseLabel()
         font.setPixelSize(12);
         font.setBold(true);
         const QFontMetrics metrics(font);
-        QImage image(metrics.horizontalAdvance(QStringLiteral("Pause")) + 2, WallThickness, QImage::Format_RGB32);
+        QImage image(metrics.horizontalAdvance(QStringLiteral("Pause")) + 10, WallThickness, QImage::Format_RGB32);
         image.fill(Grey);
         QPainter painter(&image);
+        painter.fillRect(image.rect().adjusted(0, 2, 0, -2), QColor(PauseYellow));
         painter.setFont(font);
-        painter.setPen(QColor(Silver));
+        painter.setPen(QColor(Black));
         painter.drawText(image.rect(), Qt::AlignCenter, QStringLiteral("Pause"));
         return image;
     }();

@@ -4,7 +4,10 @@
 #include "SceneRenderer.h"
 #include "Sprites.h"
 
+#include <QMap>
 #include <QMenu>
+#include <algorithm>
+#include <cmath>
 #include <QWindow>
 #include <QProgressBar>
 
@@ -375,6 +378,30 @@ void TestDisplayWindow::pauseStopsAndStepsOneTick()
     QVERIFY(!mark.isEmpty());
     QVERIFY2(QRect(20, 0, 563 - 40, 20).contains(mark), qPrintable(QStringLiteral("%1,%2 %3x%4")
              .arg(mark.x()).arg(mark.y()).arg(mark.width()).arg(mark.height())));
+    // Readable from the back of a room: the label stands out from the grey
+    // band (contrast at least 3), its text from the label (at least 7, the
+    // contrast ratio of relative luminances).
+    auto luminance = [](QRgb c) {
+        auto linear = [](int v) { const double s = v / 255.0; return s <= 0.03928 ? s / 12.92 : std::pow((s + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(qRed(c)) + 0.7152 * linear(qGreen(c)) + 0.0722 * linear(qBlue(c));
+    };
+    auto contrast = [&](QRgb a, QRgb b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    DrawScene(nullptr);  // the paused frame again
+    QMap<QRgb, int> seen;
+    for (int y = mark.top(); y <= mark.bottom(); ++y)
+        for (int x = mark.left(); x <= mark.right(); ++x)
+            ++seen[SceneBitmap.pixel(x, y)];
+    const QRgb label = std::max_element(seen.keyValueBegin(), seen.keyValueEnd(),
+                                        [](auto a, auto b) { return a.second < b.second; })->first;
+    QRgb darkest = label;
+    for (QRgb c : seen.keys())
+        if (luminance(c) < luminance(darkest))
+            darkest = c;
+    QVERIFY2(contrast(label, 0xff808080) >= 3 && contrast(label, darkest) >= 7,
+             qPrintable(QStringLiteral("label %1, text %2").arg(label, 0, 16).arg(darkest, 0, 16)));
     f.Display->PopMenuPopup();
     QCOMPARE(f.Display->PopMenu()->actions().at(9)->text(), QStringLiteral("Pause  [ Espace ]"));
     QVERIFY(f.Display->PauseMenu()->isChecked());
