@@ -136,7 +136,8 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, con
         delete a;
     }
 
-    std::vector<FitPoint> points, inFit, leftOut;
+    // theory: the theory column of the fitted rows, with their weights.
+    std::vector<FitPoint> points, inFit, leftOut, theory;
     double minX = 0, maxX = 1, maxY = 1;
     bool first = true;
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -145,7 +146,10 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, con
             continue;
         const FitPoint p{XOf(row, axis), row.Rate, row.Sigma};
         points.push_back(p);
-        (fitted.empty() || (i < fitted.size() && fitted[i]) ? inFit : leftOut).push_back(p);
+        const bool fits = fitted.empty() || (i < fitted.size() && fitted[i]);
+        (fits ? inFit : leftOut).push_back(p);
+        if (fits)
+            theory.push_back({p.X, row.Prediction, p.Sigma});
         minX = first ? p.X : std::min(minX, p.X);
         maxX = first ? p.X : std::max(maxX, p.X);
         maxY = std::max(maxY, p.Y + p.Sigma);
@@ -195,9 +199,14 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, con
         if (excluded.Valid) {
             all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
             const MeasureRow &row = rows.front();
-            text << QStringLiteral("k/(V − b) : k %1 ; b %2 (largeur × 2 × rayon = %3 px²)%4")
+            // The same fit of the theory column: the b the model's whole steps
+            // make, a step or so of height more than the molecules' own.
+            const bool predicted = std::all_of(theory.begin(), theory.end(), [](const FitPoint &p) { return std::isfinite(p.Y); });
+            const FitResult model = predicted ? FitExcluded(theory) : FitResult();
+            const QString expected = model.Valid ? QStringLiteral("théorie : %1 px² ; ").arg(Significant(model.B, 3)) : QString();
+            text << QStringLiteral("k/(V − b) : k %1 ; b %2 (%3largeur × 2 × rayon = %4 px²)%5")
                         .arg(ValueText(excluded, excluded.K, excluded.SigmaK), ValueText(excluded, excluded.B, excluded.SigmaB) + QStringLiteral(" px²"),
-                             Significant(row.Width * 2 * row.Radius, 4), R2Text(excluded));
+                             expected, Significant(row.Width * 2 * row.Radius, 4), R2Text(excluded));
         }
     } else {
         const FitResult line = FitThroughOrigin(inFit);

@@ -398,7 +398,14 @@ void TestImpactMeter::noAllocationPerTick()
     SetTickMeter(&meter);
     StepMolecs();
     const long long before = AllocationCount();
+    // Reading the meter every tick works the uncertainty out again while the
+    // measurement grows; the piston raised half-way makes it take the orbits
+    // of a new gas, with molecules on MaxY followed step by step.
     for (int i = 0; i < 3000; ++i) {
+        if (i == 1500) {
+            PCPiston = 30;
+            ApplyPiston();
+        }
         StepMolecs();
         meter.Measure(600);
     }

@@ -351,6 +351,13 @@ void TestMeasureText::graphPrintsWhatTheFitsCanClaim()
     const QString kept = graph.Show(four, GraphAxis::Volume, {true, true, true, false});
     QCOMPARE(kept, text);
     QVERIFY(graph.Show(four, GraphAxis::Volume) != text);
+    // The theory column fitted alike gives the b the model itself makes:
+    // here exactly 5e6 / (V - 50 000), whatever the measured rates.
+    std::vector<MeasureRow> model;
+    for (double v : {1.8e5, 1.5e5, 1.2e5, 1.0e5})
+        model.push_back(Row(v, 500, 5, 50, 5e6 / (v - 4e4), 0.5, 5e6 / (v - 5e4)));
+    const QString b = graph.Show(model, GraphAxis::Volume);
+    QVERIFY2(b.contains(QStringLiteral("(théorie : ") + QLocale(QLocale::French).toString(50000) + QStringLiteral(" px² ; ")), qPrintable(b));
 }
 
 FLUXAR_TEST(TestMeasureText)
