@@ -99,7 +99,6 @@ void TestPistonSweep::fastSweepFillsEightRows()
         // The molecules are clocks: the uncertainty is well below sqrt(N) / 30
         // (N = rate * 30), which would hold for impacts at random.
         QVERIFY(r.Sigma > 0 && r.Sigma < 0.7 * std::sqrt(r.Rate * 30) / 30);
-        qInfo("row %d: %.2f +- %.2f vs %.2f", i, r.Rate, r.Sigma, r.Prediction);
         // Measured and predicted agree within a few sigmas (and the step's bias).
         QVERIFY2(std::abs(r.Rate - r.Prediction) < 4 * r.Sigma + 0.05 * r.Prediction,
                  qPrintable(QStringLiteral("row %1: %2 +- %3 vs %4").arg(i).arg(r.Rate).arg(r.Sigma).arg(r.Prediction)));
