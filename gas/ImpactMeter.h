@@ -1,11 +1,21 @@
 #pragma once
-// Measuring the rate of impacts on the top wall, and the rate kinetic theory
-// predicts for it. A meter only reads the gas: plugged in or not, read or
-// not, the model's results stay the same to the bit.
+// Measuring the rate of impacts on the top wall, and the rate the model's
+// motion predicts for it. A meter only reads the gas: plugged in or not, read
+// or not, the model's results stay the same to the bit.
 //
 // Time is counted in ticks (20 a second at the animation's 50 ms), so a
 // measurement stands still whenever the gas does (paused, window closed) and
 // the time jump and the fast sweep measure like real time.
+//
+// With no collisions each molecule is a clock: it hits the top wall once
+// every Period ticks, always the same whole number of ticks (see MolecOrbit).
+// So impacts do not come at random, and sqrt(N) is not their scatter: over a
+// few thousand impacts the count of a gas strays from its mean by a handful,
+// and molecules the piston pushed together onto one place keep hitting in
+// step for ever. The meter works out every molecule's clock when the gas
+// changes and takes both the prediction and the uncertainty from them.
+
+#include "GasState.h"
 
 #include <cstdint>
 
@@ -15,17 +25,43 @@ struct RateMeasure {
     std::uint64_t Impacts = 0;  // N, counted over Ticks
     std::int64_t Ticks = 0;     // 0: nothing measured yet
     double Rate = 0;            // N / t, impacts per second (t = Ticks / 20 s); NaN without ticks
-    double Sigma = 0;           // sqrt(N) / t: the 1-sigma Poisson uncertainty of Rate
+    // 1-sigma uncertainty of Rate, impacts per second: the standard deviation
+    // of the rates that measurements of the same length would give with this
+    // very gas, started at any tick within a minute either side of this one
+    // (see ImpactMeter::Measure). NaN without ticks; 0 when every such
+    // measurement counts the same.
+    double Sigma = 0;
 };
 
-// Impacts per second on the top wall that kinetic theory predicts. With no
-// collisions between molecules each one bounces between the top wall and the
-// piston at a constant |VY| and hits the top once every 2L / |VY| ticks,
-// L = MaxY - MinY the height the centres may use:
-//   R = sum |VY| / (2 L) per tick, times 20 per second.
-// NaN while L <= 0 (the box squeezed to one molecule, or not laid out).
-// The step moves in whole steps, so a round trip is up to two steps shorter
-// than 2L: the measured rate runs above R by about |VY| / L.
+// A molecule's motion in y as the step makes it: it hits the top wall at the
+// ticks First + k * Period from now (tick 1 is the next StepMolecs), k >= 0,
+// and had it been moving the same way before, at the same period back in
+// time. Period 0: it never hits (VY = 0, or MaxY < MinY).
+struct Orbit {
+    std::int64_t Period = 0;  // ticks, even, >= 2
+    std::int64_t First = 0;   // ticks, 1 .. Period + 1
+};
+
+// The orbit of m in the current MinY..MaxY. The step moves by whole steps and
+// turns a molecule round one step early, stepping back from where it stood,
+// when the next step would leave the range: so a molecule moving at |VY|
+// only ever stands on the points Y + k |VY|. It turns at the top on the
+// smallest of them not below MinY (a) and at the bottom on the largest not
+// above MaxY (b), n = (b - a) / |VY| steps apart: a round trip is 2n ticks,
+// between 2L/|VY| - 4 and 2L/|VY| (L = MaxY - MinY), on average 2 ticks
+// shorter than 2L/|VY|. Worked out from Y in long double;
+// a molecule that stands within rounding reach of a bound (one the piston
+// put exactly on MaxY, say) or that turns within two steps is followed step
+// by step with the 6-byte arithmetic of the step instead, so the answer is
+// the step's own. The 6-byte sums drift by an ulp or so per tick, which can
+// change a period only after some 2^16 ticks or more.
+Orbit MolecOrbit(const TMolec &m);
+
+// Impacts per second on the top wall that the model makes: sum of 1 / Period
+// over the molecules, per tick, times 20. Above kinetic theory's
+// sum |VY| / (2L) by about |VY| / L (shorter round trips): invisible for a
+// slow gas in a tall box, a few percent in a squeezed one. With L = 0 every
+// molecule hits every other tick. NaN while MaxY < MinY (not laid out).
 double PredictedRate();
 // The gas's volume: inner width times inner height (PistonY - BoxTop), px^2.
 double GasVolume();
@@ -35,6 +71,9 @@ public:
     // Ticks remembered: the 60 s strip chart (1200 ticks) and the longest
     // measurement (600) fit with room to spare; a power of two.
     static constexpr int Capacity = 2048;
+    // The uncertainty is the scatter of measurements that end within this
+    // many ticks either side of the one asked for: a minute.
+    static constexpr int HalfSpan = 60 * TicksPerSecond;
 
     // Takes sample 0 from the gas as it is now.
     ImpactMeter();
@@ -42,8 +81,9 @@ public:
     // Once after every tick (StepMolecs calls it for the meter plugged in):
     // records ImpactTotal and the prediction in force. A gas changed between
     // two ticks other than by a tick (count, size, speed, piston or box, or
-    // drawn anew) restarts the measurement from the sample before that tick.
-    // Fixed arrays: no allocation.
+    // drawn anew) restarts the measurement from the sample before that tick,
+    // and the meter works out the orbits of the new gas (a few microseconds
+    // to a few milliseconds, once per change). Fixed arrays: no allocation.
     void Sample();
     // The measurement counts from the last sample on.
     void Restart();
@@ -52,7 +92,13 @@ public:
     std::int64_t Samples() const { return FSamples; }
     // Ticks since the measurement started, at most Capacity - 1.
     std::int64_t MeasuredTicks() const;
-    // The rate over the last min(ticks, MeasuredTicks()) ticks.
+    // The rate over the last D = min(ticks, MeasuredTicks()) ticks, and its
+    // uncertainty: from the orbits, the counts of every D-tick window that
+    // ends within HalfSpan ticks of now, their standard deviation over t.
+    // The windows are taken around a point that moves on every HalfSpan / 2
+    // ticks, so reading the meter at every refresh costs next to nothing;
+    // a new D or a new gas works it out again (up to a millisecond for 500
+    // molecules). No allocation.
     RateMeasure Measure(std::int64_t ticks) const;
     // The prediction in force now (see PredictedRate).
     double Prediction() const { return FPrediction; }
@@ -75,12 +121,32 @@ private:
     static Setup Current();
     static constexpr std::int64_t Mask = Capacity - 1;
 
+    // Orbits of the gas now; the prediction they give.
+    void TakeOrbits();
+    // The variance of the count of ticks-tick windows ending within HalfSpan
+    // of sample centre.
+    double CountVariance(std::int64_t ticks, std::int64_t centre) const;
+
     std::int64_t FSamples = 0;
     std::int64_t FStart = 0;  // the sample the measurement counts from
     Setup FSetup;
-    double FPrediction;
+    double FPrediction = 0;
     std::uint64_t FTotals[Capacity] = {};
     double FPredictions[Capacity] = {};
+
+    // Molecule i (0-based) hits at the samples s with s mod FPeriods[i] ==
+    // FPhases[i]; FPeriods[i] == 0 for one that never does.
+    std::int32_t FOrbits = 0;
+    std::int64_t FPeriods[MaxMolecs] = {};
+    std::int64_t FPhases[MaxMolecs] = {};
+    std::uint64_t FGeneration = 0;  // counts the gases the orbits were taken of
+
+    // The last variance worked out, for the same D, gas and centre.
+    mutable std::int64_t FVarTicks = -1, FVarCentre = 0;
+    mutable std::uint64_t FVarGeneration = 0;
+    mutable double FVariance = 0;
+    // Impacts per tick over the windows, then their running sums.
+    mutable std::int32_t FCounts[2 * HalfSpan + Capacity + 1] = {};
 };
 
 // The meter StepMolecs samples after every tick; nullptr for none. Not owned.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -37,8 +38,20 @@ void SetR2(const std::vector<FitPoint> &points, const std::vector<double> &w, Fi
     double total = 0;
     for (std::size_t i = 0; i < points.size(); ++i)
         total += w[i] * (points[i].Y - mean) * (points[i].Y - mean);
-    const double residual = Residuals(points, w, fit);
-    fit.R2 = total > 0 ? 1 - residual / total : (residual == 0 ? 1 : 0);
+    // Points that do not vary leave nothing to explain: no R^2.
+    fit.R2 = total > 0 ? 1 - Residuals(points, w, fit) / total : std::numeric_limits<double>::quiet_NaN();
+}
+
+// Two points lie on any curve of two parameters, and one on any of one: no
+// uncertainty or R^2 from fewer than AssessedPoints.
+void Assess(const std::vector<FitPoint> &points, const std::vector<double> &w, FitResult &fit)
+{
+    fit.Assessed = int(points.size()) >= AssessedPoints;
+    if (fit.Assessed) {
+        SetR2(points, w, fit);
+        return;
+    }
+    fit.SigmaK = fit.SigmaB = fit.R2 = std::numeric_limits<double>::quiet_NaN();
 }
 
 // Unweighted fits scale the covariance by the residual variance.
@@ -71,7 +84,7 @@ FitResult FitScaled(const std::vector<FitPoint> &points, double (*g)(double),
         return fit;
     fit.K = sgy / sgg;
     fit.SigmaK = std::sqrt(CovarianceScale(points, w, fit, fromSigmas, 1) / sgg);
-    SetR2(points, w, fit);
+    Assess(points, w, fit);
     fit.Valid = true;
     return fit;
 }
@@ -96,16 +109,21 @@ FitResult FitExcluded(const std::vector<FitPoint> &points)
         return fit;
     bool fromSigmas = false;
     const std::vector<double> w = Weights(points, fromSigmas);
-    double minX = points[0].X;
-    for (const FitPoint &p : points)
+    double minX = points[0].X, maxX = points[0].X;
+    for (const FitPoint &p : points) {
         minX = std::min(minX, p.X);
+        maxX = std::max(maxX, p.X);
+    }
+    // b must stay below every x.
+    const double ceiling = minX - 1e-9 * std::abs(minX) - 1e-300;
 
     // Start: 1/y = x/k - b/k is a straight line in x; sigma(1/y) = sigma / y^2.
+    // A point with no impact has no 1/y: it waits for the refinement.
     double s = 0, sx = 0, sz = 0, sxx = 0, sxz = 0;
     for (std::size_t i = 0; i < points.size(); ++i) {
         const FitPoint &p = points[i];
         if (!(p.Y > 0))
-            return fit;
+            continue;
         const double z = 1 / p.Y, wz = w[i] * p.Y * p.Y * p.Y * p.Y;
         s += wz;
         sx += wz * p.X;
@@ -114,13 +132,24 @@ FitResult FitExcluded(const std::vector<FitPoint> &points)
         sxz += wz * p.X * z;
     }
     const double det = s * sxx - sx * sx;
-    if (!(det > 0))
-        return fit;
     const double slope = (s * sxz - sx * sz) / det, intercept = (sxx * sz - sx * sxz) / det;
-    if (!(slope > 0))
-        return fit;
-    fit.K = 1 / slope;
-    fit.B = std::min(-intercept / slope, minX - 1e-9 * std::abs(minX) - 1e-300);
+    if (det > 0 && slope > 0 && std::isfinite(intercept)) {
+        fit.K = 1 / slope;
+        fit.B = std::min(-intercept / slope, ceiling);
+    } else {
+        // Too few rates above zero for a line: from b = 0 (or well below the
+        // points), with the k that suits it best.
+        fit.B = minX > 0 ? 0 : minX - std::max(1.0, maxX - minX);
+        double sgy = 0, sgg = 0;
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double g = 1 / (points[i].X - fit.B);
+            sgy += w[i] * g * points[i].Y;
+            sgg += w[i] * g * g;
+        }
+        if (!(sgg > 0) || !std::isfinite(sgg))
+            return fit;
+        fit.K = sgy / sgg;
+    }
 
     // Gauss-Newton on the weighted residuals of y, halving a step that makes
     // things worse or would put b at or past a point.
@@ -172,7 +201,7 @@ FitResult FitExcluded(const std::vector<FitPoint> &points)
     const double scale = CovarianceScale(points, w, fit, fromSigmas, 2);
     fit.SigmaK = std::sqrt(scale * a22 / d);
     fit.SigmaB = std::sqrt(scale * a11 / d);
-    SetR2(points, w, fit);
+    Assess(points, w, fit);
     fit.Valid = true;
     return fit;
 }

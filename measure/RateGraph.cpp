@@ -61,6 +61,24 @@ QString Superscript(int n)
     return out;
 }
 
+// "= 6,92 ± 0,05" with an uncertainty, "≈ 6,9" (two digits) without one.
+QString ValueText(const FitResult &fit, double v, double sigma)
+{
+    if (fit.Assessed && std::isfinite(sigma) && sigma > 0)
+        return QStringLiteral("= ") + WithUncertainty(v, sigma);
+    return QStringLiteral("≈ ") + Significant(v, 2);
+}
+
+// " ; R² = 0,9987", or why there is none.
+QString R2Text(const FitResult &fit)
+{
+    if (!fit.Assessed)
+        return QStringLiteral(" (trop peu de mesures pour une incertitude)");
+    return std::isfinite(fit.R2) ? QStringLiteral(" ; R² = ") + Significant(fit.R2, 4) : QString();
+}
+
+QString FitText(const FitResult &fit, double v, double sigma) { return ValueText(fit, v, sigma) + R2Text(fit); }
+
 } // namespace
 
 QString Significant(double v, int n)
@@ -108,7 +126,7 @@ RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
     setRenderHint(QPainter::Antialiasing);
 }
 
-QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
+QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, const std::vector<bool> &fitted)
 {
     QChart *c = chart();
     c->removeAllSeries();
@@ -118,14 +136,20 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
         delete a;
     }
 
-    std::vector<FitPoint> points;
+    // theory: the theory column of the fitted rows, with their weights.
+    std::vector<FitPoint> points, inFit, leftOut, theory;
     double minX = 0, maxX = 1, maxY = 1;
     bool first = true;
-    for (const MeasureRow &row : rows) {
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        const MeasureRow &row = rows[i];
         if (!std::isfinite(row.Rate))
             continue;
         const FitPoint p{XOf(row, axis), row.Rate, row.Sigma};
         points.push_back(p);
+        const bool fits = fitted.empty() || (i < fitted.size() && fitted[i]);
+        (fits ? inFit : leftOut).push_back(p);
+        if (fits)
+            theory.push_back({p.X, row.Prediction, p.Sigma});
         minX = first ? p.X : std::min(minX, p.X);
         maxX = first ? p.X : std::max(maxX, p.X);
         maxY = std::max(maxY, p.Y + p.Sigma);
@@ -137,10 +161,20 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
     marks->setName(QStringLiteral("Mesures"));
     marks->setMarkerSize(9);
     marks->setColor(QColor(20, 60, 160));
-    for (const FitPoint &p : points)
+    for (const FitPoint &p : inFit)
         marks->append(p.X, p.Y);
     c->addSeries(marks);
     all << marks;
+    if (!leftOut.empty()) {
+        auto *out = new QScatterSeries;
+        out->setName(QStringLiteral("Hors ajustement"));
+        out->setMarkerSize(9);
+        out->setColor(QColor(150, 150, 150));
+        for (const FitPoint &p : leftOut)
+            out->append(p.X, p.Y);
+        c->addSeries(out);
+        all << out;
+    }
     for (const FitPoint &p : points) {
         auto *bar = new QLineSeries;
         bar->setPen(QPen(QColor(20, 60, 160), 1.5));
@@ -156,24 +190,29 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
     const double to = maxX * 1.05;
     QStringList text;
     if (axis == GraphAxis::Volume) {
-        const FitResult boyle = FitInverse(points);
-        const FitResult excluded = FitExcluded(points);
+        const FitResult boyle = FitInverse(inFit);
+        const FitResult excluded = FitExcluded(inFit);
         if (boyle.Valid) {
             all << Curve(c, QStringLiteral("k/V"), QColor(40, 150, 40), boyle, from, to);
-            text << QStringLiteral("k/V : k = %1 ; R² = %2").arg(WithUncertainty(boyle.K, boyle.SigmaK), Significant(boyle.R2, 4));
+            text << QStringLiteral("k/V : k %1").arg(FitText(boyle, boyle.K, boyle.SigmaK));
         }
         if (excluded.Valid) {
             all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
             const MeasureRow &row = rows.front();
-            text << QStringLiteral("k/(V − b) : k = %1 ; b = %2 px² (largeur × 2 × rayon = %3 px²) ; R² = %4")
-                        .arg(WithUncertainty(excluded.K, excluded.SigmaK), WithUncertainty(excluded.B, excluded.SigmaB),
-                             Significant(row.Width * 2 * row.Radius, 4), Significant(excluded.R2, 4));
+            // The same fit of the theory column: the b the model's whole steps
+            // make, a step or so of height more than the molecules' own.
+            const bool predicted = std::all_of(theory.begin(), theory.end(), [](const FitPoint &p) { return std::isfinite(p.Y); });
+            const FitResult model = predicted ? FitExcluded(theory) : FitResult();
+            const QString expected = model.Valid ? QStringLiteral("théorie : %1 px² ; ").arg(Significant(model.B, 3)) : QString();
+            text << QStringLiteral("k/(V − b) : k %1 ; b %2 (%3largeur × 2 × rayon = %4 px²)%5")
+                        .arg(ValueText(excluded, excluded.K, excluded.SigmaK), ValueText(excluded, excluded.B, excluded.SigmaB) + QStringLiteral(" px²"),
+                             expected, Significant(row.Width * 2 * row.Radius, 4), R2Text(excluded));
         }
     } else {
-        const FitResult line = FitThroughOrigin(points);
+        const FitResult line = FitThroughOrigin(inFit);
         if (line.Valid) {
             all << Curve(c, QStringLiteral("droite par l'origine"), QColor(200, 40, 40), line, from, to);
-            text << QStringLiteral("droite par l'origine : pente = %1 ; R² = %2").arg(WithUncertainty(line.K, line.SigmaK), Significant(line.R2, 4));
+            text << QStringLiteral("droite par l'origine : pente %1").arg(FitText(line, line.K, line.SigmaK));
         }
     }
 

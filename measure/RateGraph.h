@@ -16,8 +16,11 @@ class RateGraph : public QChartView {
 public:
     explicit RateGraph(QWidget *parent = nullptr);
     // Draws the rows against the axis; returns the fits as French text, one
-    // line each (empty without a fit).
-    QString Show(const std::vector<MeasureRow> &rows, GraphAxis axis);
+    // line each (empty without a fit). Only the rows whose entry in fitted is
+    // true go into the fits (all of them when fitted is empty); the others
+    // are drawn in grey. A fit of fewer than 3 rows shows its curve and an
+    // approximate k, but no uncertainty and no R^2.
+    QString Show(const std::vector<MeasureRow> &rows, GraphAxis axis, const std::vector<bool> &fitted = {});
 };
 
 // v with n significant digits, French style: "6,92 × 10⁶", "54 100", "0,998".

@@ -58,14 +58,16 @@ class TestImpactMeter : public QObject {
 private slots:
     void init();
     void cleanup();
-    void rateAndUncertainty_data();
-    void rateAndUncertainty();
+    void rateOverTheLastTicks_data();
+    void rateOverTheLastTicks();
+    void uncertaintyByHand_data();
+    void uncertaintyByHand();
     void ringBufferOverItsWrap();
     void changesRestartTheMeasurement_data();
     void changesRestartTheMeasurement();
     void predictionAndVolumeByHand();
-    void measuredRateAgreesWithTheory_data();
-    void measuredRateAgreesWithTheory();
+    void orbitsAreTheStepsOwn_data();
+    void orbitsAreTheStepsOwn();
     void readingTheMeterLeavesTheGasAlone();
     void noAllocationPerTick();
 
@@ -86,7 +88,7 @@ void TestImpactMeter::cleanup()
     SetGasWindow(nullptr);
 }
 
-void TestImpactMeter::rateAndUncertainty_data()
+void TestImpactMeter::rateOverTheLastTicks_data()
 {
     QTest::addColumn<int>("perTick");
     QTest::addColumn<int>("ticks");
@@ -94,19 +96,18 @@ void TestImpactMeter::rateAndUncertainty_data()
     QTest::addColumn<int>("measuredTicks");
     QTest::addColumn<int>("impacts");
     QTest::addColumn<double>("rate");
-    QTest::addColumn<double>("sigma");
-    // 400 impacts in 5 s: 80 / s, sigma sqrt(400) / 5 = 4.
-    QTest::newRow("whole run") << 4 << 100 << 100 << 100 << 400 << 80.0 << 4.0;
-    // Only the last second: 80 impacts, sigma sqrt(80) = 8.944.
-    QTest::newRow("last second") << 4 << 100 << 20 << 20 << 80 << 80.0 << 8.94427191;
+    // 400 impacts in 5 s: 80 / s.
+    QTest::newRow("whole run") << 4 << 100 << 100 << 100 << 400 << 80.0;
+    // Only the last second: 80 impacts.
+    QTest::newRow("last second") << 4 << 100 << 20 << 20 << 80 << 80.0;
     // Asked for 30 s after 5 s: the 5 s there are.
-    QTest::newRow("shorter than asked") << 4 << 100 << 600 << 100 << 400 << 80.0 << 4.0;
-    QTest::newRow("no impact") << 0 << 40 << 600 << 40 << 0 << 0.0 << 0.0;
-    // 1 impact a tick for 30 s: 600 / 30 = 20 / s, sigma sqrt(600) / 30 = 0.8165.
-    QTest::newRow("thirty seconds") << 1 << 700 << 600 << 600 << 600 << 20.0 << 0.816496581;
+    QTest::newRow("shorter than asked") << 4 << 100 << 600 << 100 << 400 << 80.0;
+    QTest::newRow("no impact") << 0 << 40 << 600 << 40 << 0 << 0.0;
+    // 1 impact a tick for 30 s: 600 / 30 = 20 / s.
+    QTest::newRow("thirty seconds") << 1 << 700 << 600 << 600 << 600 << 20.0;
 }
 
-void TestImpactMeter::rateAndUncertainty()
+void TestImpactMeter::rateOverTheLastTicks()
 {
     QFETCH(int, perTick);
     QFETCH(int, ticks);
@@ -119,9 +120,54 @@ void TestImpactMeter::rateAndUncertainty()
     QTEST(int(m.Ticks), "measuredTicks");
     QTEST(int(m.Impacts), "impacts");
     QFETCH(double, rate);
-    QFETCH(double, sigma);
     QVERIFY2(std::abs(m.Rate - rate) < 1e-9, qPrintable(QString::number(m.Rate)));
-    QVERIFY2(std::abs(m.Sigma - sigma) < 1e-8, qPrintable(QString::number(m.Sigma)));
+}
+
+void TestImpactMeter::uncertaintyByHand_data()
+{
+    QTest::addColumn<QList<int>>("moving");  // +1 down, -1 up, one per molecule
+    QTest::addColumn<QList<double>>("ys");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("sigma");
+    // MinY 30, MaxY 82, |VY| 2.5: from Y 51 (or 61) the molecule turns at
+    // 31 and 81, 20 steps apart, and hits the top every 40 ticks. Over the
+    // 2400 windows (60 periods) every phase is equally likely.
+    // One molecule, 10 ticks: a window holds its impact with p = 10/40,
+    // variance p(1 - p) = 3/16; sigma = sqrt(3)/4 impacts in 0.5 s.
+    QTest::newRow("one molecule") << QList<int>{-1} << QList<double>{51} << 10 << std::sqrt(3.0) / 4 / 0.5;
+    // Two molecules hitting together count 0 or 2: variance 4 * 3/16.
+    QTest::newRow("two in step") << QList<int>{-1, -1} << QList<double>{51, 51} << 10 << std::sqrt(0.75) / 0.5;
+    // Half a period apart (impacts at 9 and 29 ticks from now): never both in
+    // 10 ticks, one or none with p 1/2: variance 1/4.
+    QTest::newRow("half a period apart") << QList<int>{-1, 1} << QList<double>{51, 61} << 10 << 0.5 / 0.5;
+    // In 30 ticks two or one with p 1/2: variance 1/4 again, over 1.5 s.
+    QTest::newRow("half apart, 30 ticks") << QList<int>{-1, 1} << QList<double>{51, 61} << 30 << 0.5 / 1.5;
+    // A whole period always holds one impact each: no scatter at all.
+    QTest::newRow("a whole period") << QList<int>{-1, 1} << QList<double>{51, 61} << 40 << 0.0;
+    // Eleven periods and 10 ticks: the same scatter as 10 ticks, over 22.5 s.
+    QTest::newRow("long, same phase") << QList<int>{-1, -1} << QList<double>{51, 51} << 450 << std::sqrt(0.75) / 22.5;
+}
+
+void TestImpactMeter::uncertaintyByHand()
+{
+    QFETCH(QList<int>, moving);
+    QFETCH(QList<double>, ys);
+    QFETCH(int, ticks);
+    QFETCH(double, sigma);
+    LayOutBox(563, 389, 10);
+    MinY = 30;
+    MaxY = 82;
+    NbMolecs = int(moving.size());
+    for (int i = 0; i < NbMolecs; ++i)
+        PlaceMolec(i + 1, 100, ys[i], 1, 2.5 * moving[i]);
+    ImpactMeter meter;
+    SetTickMeter(&meter);
+    QCOMPARE(meter.Prediction(), NbMolecs * 20.0 / 40);
+    for (int i = 0; i < ticks + 7; ++i)
+        StepMolecs();
+    const RateMeasure m = meter.Measure(ticks);
+    QCOMPARE(int(m.Ticks), ticks);
+    QVERIFY2(std::abs(m.Sigma - sigma) < 1e-12, qPrintable(QStringLiteral("%1 vs %2").arg(m.Sigma).arg(sigma)));
 }
 
 void TestImpactMeter::ringBufferOverItsWrap()
@@ -201,17 +247,33 @@ void TestImpactMeter::predictionAndVolumeByHand()
     // MaxY 359, L = 329; inner width 523, height 349.
     LayOutBox(563, 389, 10);
     NbMolecs = 3;
+    // From Y 100 the molecules stand on 100 + k |VY|:
+    // |VY| 2.5: turns at 30 and 357.5, 131 steps: 262 ticks a round trip;
+    // |VY| 1.5: turns at 31 and 358, 218 steps: 436 ticks;
+    // |VY| 4:   turns at 32 and 356, 81 steps: 162 ticks.
     PlaceMolec(1, 100, 100, 1, 2.5);
     PlaceMolec(2, 200, 100, -3, -1.5);
     PlaceMolec(3, 300, 100, 0, 4);
-    // (2.5 + 1.5 + 4) / (2 * 329) * 20 = 0.243161...
-    QVERIFY(std::abs(PredictedRate() - 8.0 / 658.0 * 20) < 1e-12);
+    const double rate = (1.0 / 262 + 1.0 / 436 + 1.0 / 162) * 20;
+    QVERIFY2(std::abs(PredictedRate() - rate) < 1e-12, qPrintable(QString::number(PredictedRate(), 'g', 15)));
+    // 0.24566 / s, where kinetic theory's (2.5 + 1.5 + 4) / (2 * 329) * 20
+    // gives 0.24316.
+    // Molecule 3 moves down from 32 + 17 * 4: 64 steps to 356, back 81 to
+    // 32, and the wall on the next tick.
+    QCOMPARE(MolecOrbit(Molecs[3]).First, std::int64_t(64 + 81 + 1));
+    // Molecule 2 moves up from 31 + 46 * 1.5: 46 steps, then the wall.
+    QCOMPARE(MolecOrbit(Molecs[2]).First, std::int64_t(47));
     QCOMPARE(GasVolume(), 523.0 * 349.0);
-    MinY = MaxY = 30;  // squeezed to one molecule: no prediction
+    // Squeezed to one molecule: every molecule hits every other tick.
+    MinY = MaxY = 30;
+    for (int i = 1; i <= 3; ++i)
+        Molecs[i].Y = 30.0L;
+    QCOMPARE(PredictedRate(), 3 * 20.0 / 2);
+    MaxY = 29;  // not laid out: no prediction
     QVERIFY(std::isnan(PredictedRate()));
 }
 
-void TestImpactMeter::measuredRateAgreesWithTheory_data()
+void TestImpactMeter::orbitsAreTheStepsOwn_data()
 {
     QTest::addColumn<int>("w");
     QTest::addColumn<int>("h");
@@ -220,14 +282,19 @@ void TestImpactMeter::measuredRateAgreesWithTheory_data()
     QTest::addColumn<int>("speed");
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("seed");
-    QTest::newRow("5 slow small") << 563 << 389 << 2 << 100 << 1 << 5 << 1;
-    QTest::newRow("100 medium") << 563 << 389 << 10 << 100 << 5 << 100 << 2;
-    QTest::newRow("500 large") << 563 << 389 << 50 << 100 << 3 << 500 << 3;
-    QTest::newRow("500 small squeezed") << 563 << 389 << 2 << 40 << 2 << 500 << 4;
-    QTest::newRow("full screen fast") << 1014 << 748 << 8 << 100 << 15 << 300 << 5;
+    // Drawn in the whole box, then the piston moved: a raised piston puts
+    // every molecule below it exactly on MaxY, where the 6-byte rounding
+    // decides whether it turns there or a step before.
+    QTest::newRow("slow, tall box") << 563 << 389 << 2 << 100 << 1 << 10 << 1;
+    QTest::newRow("medium") << 563 << 389 << 10 << 80 << 5 << 20 << 2;
+    QTest::newRow("squeezed onto MaxY") << 563 << 389 << 2 << 20 << 5 << 20 << 3;
+    QTest::newRow("large molecules, sweep's top") << 563 << 389 << 50 << 60 << 5 << 20 << 4;
+    QTest::newRow("box lower than a step") << 563 << 389 << 2 << 8 << 40 << 10 << 5;
+    QTest::newRow("one molecule high") << 563 << 389 << 50 << 5 << 20 << 10 << 6;
+    QTest::newRow("full screen fast") << 1014 << 748 << 8 << 100 << 15 << 20 << 7;
 }
 
-void TestImpactMeter::measuredRateAgreesWithTheory()
+void TestImpactMeter::orbitsAreTheStepsOwn()
 {
     QFETCH(int, w);
     QFETCH(int, h);
@@ -237,34 +304,53 @@ void TestImpactMeter::measuredRateAgreesWithTheory()
     QFETCH(int, count);
     QFETCH(int, seed);
     MakeGas(w, h, radius, pc, speed, count, std::uint64_t(seed));
-    long double fastest = 0;
-    for (int i = 1; i <= NbMolecs; ++i)
-        fastest = std::max(fastest, fabsl(Molecs[i].VY));
-    QVERIFY2(MaxY - MinY >= 20 * fastest, "the case needs L >= 20 |VY|");
-    // By hand: sum |VY| / (2 L) * 20.
-    long double sum = 0;
-    for (int i = 1; i <= NbMolecs; ++i)
-        sum += fabsl(Molecs[i].VY);
-    const double theory = double(sum / (2 * (MaxY - MinY)) * 20);
-
+    std::vector<Orbit> orbits;
+    long double kinetic = 0;
+    for (int i = 1; i <= NbMolecs; ++i) {
+        orbits.push_back(MolecOrbit(Molecs[i]));
+        QVERIFY(orbits.back().Period > 0);
+        kinetic += fabsl(Molecs[i].VY) / (2.0L * std::max(MaxY - MinY, 1)) * 20;
+    }
     ImpactMeter meter;
     SetTickMeter(&meter);
-    // Consecutive 30 s measurements until a few thousand impacts are in.
-    std::uint64_t impacts = 0;
-    double seconds = 0;
-    while (impacts < 3000) {
-        meter.Restart();
-        for (int i = 0; i < 600; ++i)
-            StepMolecs();
-        const RateMeasure m = meter.Measure(600);
-        QCOMPARE(m.Ticks, std::int64_t(600));
-        QCOMPARE(meter.Prediction(), theory);
-        impacts += m.Impacts;
-        seconds += 30;
+    // The step itself, for 100,000 ticks: a molecule whose VY turns from
+    // up to down has hit the top wall. Every one of its impacts must fall on
+    // First + k Period.
+    constexpr int ticks = 100000;
+    const std::uint64_t before = ImpactTotal;
+    std::vector<std::int64_t> hits(NbMolecs, 0);
+    std::vector<bool> up(NbMolecs);
+    for (int tick = 1; tick <= ticks; ++tick) {
+        for (int i = 0; i < NbMolecs; ++i)
+            up[i] = Molecs[i + 1].VY < 0;
+        StepMolecs();
+        for (int i = 0; i < NbMolecs; ++i) {
+            if (!up[i] || !(Molecs[i + 1].VY > 0))
+                continue;
+            const Orbit &o = orbits[i];
+            const std::int64_t expected = o.First + hits[i] * o.Period;
+            if (tick != expected)
+                QFAIL(qPrintable(QStringLiteral("molecule %1 (VY %2, period %3): impact at tick %4, not %5")
+                                     .arg(i + 1).arg(double(Molecs[i + 1].VY)).arg(o.Period).arg(tick).arg(expected)));
+            ++hits[i];
+        }
     }
-    const double rate = impacts / seconds, sigma = std::sqrt(double(impacts)) / seconds;
-    qInfo("measured %.3f +- %.3f /s over %.0f s, theory %.3f /s", rate, sigma, seconds, theory);
-    QVERIFY2(std::abs(rate - theory) <= 3 * sigma, qPrintable(QStringLiteral("%1 +- %2 vs %3").arg(rate).arg(sigma).arg(theory)));
+    // No impact missed: the step's own count, and the orbits' count.
+    std::int64_t counted = 0;
+    for (std::int64_t n : hits)
+        counted += n;
+    QCOMPARE(std::uint64_t(counted), ImpactTotal - before);
+    std::int64_t fromOrbits = 0;
+    for (const Orbit &o : orbits)
+        fromOrbits += o.First <= ticks ? 1 + (ticks - o.First) / o.Period : 0;
+    QCOMPARE(counted, fromOrbits);
+    // The prediction: the long run's rate, each molecule's count within one
+    // of ticks / Period.
+    const double measured = counted / (ticks / 20.0);
+    qInfo("L %d: measured %.4f /s, predicted %.4f /s, kinetic theory %.4f /s", MaxY - MinY, measured, meter.Prediction(),
+          double(kinetic));
+    QVERIFY2(std::abs(measured - meter.Prediction()) * (ticks / 20.0) < NbMolecs,
+             qPrintable(QStringLiteral("%1 vs %2").arg(measured).arg(meter.Prediction())));
 }
 
 void TestImpactMeter::readingTheMeterLeavesTheGasAlone()
@@ -312,7 +398,14 @@ void TestImpactMeter::noAllocationPerTick()
     SetTickMeter(&meter);
     StepMolecs();
     const long long before = AllocationCount();
+    // Reading the meter every tick works the uncertainty out again while the
+    // measurement grows; the piston raised half-way makes it take the orbits
+    // of a new gas, with molecules on MaxY followed step by step.
     for (int i = 0; i < 3000; ++i) {
+        if (i == 1500) {
+            PCPiston = 30;
+            ApplyPiston();
+        }
         StepMolecs();
         meter.Measure(600);
     }

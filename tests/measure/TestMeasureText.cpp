@@ -26,6 +26,87 @@ MeasureRow Row(double volume, int count, int speed, int radius, double rate, dou
     return r;
 }
 constexpr double NaN = std::numeric_limits<double>::quiet_NaN();
+
+// A fast sweep as the program measured it (500 molecules of radius 50 at
+// 5 px/c, 30 s a row, width 523: the excluded volume should be near 52 300),
+// each rate moved further by a fixed number of its sigmas.
+std::vector<FitPoint> NoisySweep()
+{
+    const int pistons[] = {369, 346, 328, 306, 284, 261, 243, 221};
+    const double rates[] = {62.43, 70.83, 76.87, 85.90, 97.77, 114.13, 130.83, 159.23};
+    const double sigmas[] = {0.53, 0.50, 0.36, 0.37, 0.38, 0.43, 0.52, 0.49};
+    const double noise[] = {1.0, -1.5, 0.5, 2.0, -1.0, 1.5, -2.0, 0.8};
+    std::vector<FitPoint> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back({523.0 * (pistons[i] - 20), rates[i] + noise[i] * sigmas[i], sigmas[i]});
+    return points;
+}
+
+// Ten molecules, 5 s a row: rates in steps of 0.2 / s, two rows with no
+// impact at all.
+std::vector<FitPoint> FewImpacts()
+{
+    const double rates[] = {0.6, 0.4, 0.0, 0.6, 0.2, 0.4, 0.0, 0.2};
+    std::vector<FitPoint> points;
+    for (int i = 0; i < 8; ++i)
+        points.push_back({100000.0 + 11000.0 * i, rates[i], 0.25});
+    return points;
+}
+
+// The least squares of y = k / (x - b) found another way: once b is fixed,
+// k is linear (k = sum w g y / sum w g^2, g = 1 / (x - b)), so the best b
+// minimises that profile. A scan of 4000 values of b from -3 min x up to
+// min x, then golden sections around the best. (A Python run of the same
+// search gave k = 8 292 017.8, b = 53 186.6 for NoisySweep, and
+// k = 18 245.3, b = 67 123.7 for FewImpacts.)
+struct Profiled {
+    double K, B;
+};
+Profiled ProfileFit(const std::vector<FitPoint> &points)
+{
+    double minX = points[0].X;
+    for (const FitPoint &p : points)
+        minX = std::min(minX, p.X);
+    auto fitAt = [&](double b, double &k) {
+        double sgy = 0, sgg = 0;
+        for (const FitPoint &p : points) {
+            const double g = 1 / (p.X - b), w = 1 / (p.Sigma * p.Sigma);
+            sgy += w * g * p.Y;
+            sgg += w * g * g;
+        }
+        k = sgy / sgg;
+        double sum = 0;
+        for (const FitPoint &p : points) {
+            const double r = (p.Y - k / (p.X - b)) / p.Sigma;
+            sum += r * r;
+        }
+        return sum;
+    };
+    const double lo = -3 * minX, hi = minX * (1 - 1e-9);
+    constexpr int steps = 4000;
+    int best = 0;
+    double bestSum = 0, k = 0;
+    for (int i = 0; i <= steps; ++i) {
+        const double sum = fitAt(lo + (hi - lo) * i / steps, k);
+        if (i == 0 || sum < bestSum) {
+            bestSum = sum;
+            best = i;
+        }
+    }
+    double a = lo + (hi - lo) * std::max(best - 1, 0) / steps, c = lo + (hi - lo) * std::min(best + 1, steps) / steps;
+    const double golden = (std::sqrt(5.0) - 1) / 2;
+    for (int i = 0; i < 200; ++i) {
+        const double b1 = c - golden * (c - a), b2 = a + golden * (c - a);
+        double k1, k2;
+        if (fitAt(b1, k1) < fitAt(b2, k2))
+            c = b2;
+        else
+            a = b1;
+    }
+    const double b = (a + c) / 2;
+    fitAt(b, k);
+    return {k, b};
+}
 } // namespace
 
 class TestMeasureText : public QObject {
@@ -38,6 +119,10 @@ private slots:
     void writeReplacesWhole();
     void fitsOnKnownData();
     void fitsNeedEnoughPoints();
+    void excludedFitPinned_data();
+    void excludedFitPinned();
+    void excludedUncertaintiesByHand();
+    void graphPrintsWhatTheFitsCanClaim();
     void shownWithUncertainty_data();
     void shownWithUncertainty();
 };
@@ -181,12 +266,98 @@ void TestMeasureText::fitsNeedEnoughPoints()
 {
     QVERIFY(!FitThroughOrigin({}).Valid);
     QVERIFY(!FitExcluded({{1e5, 30, 1}, {1.2e5, 25, 1}}).Valid);
-    QVERIFY(!FitExcluded({{1e5, 30, 1}, {1.2e5, 0, 1}, {1.4e5, 20, 1}}).Valid);  // a rate of 0
+    // Two points: a curve, but neither uncertainty nor R^2.
+    const FitResult two = FitInverse({{1e5, 30, 1}, {1.2e5, 24, 1}});
+    QVERIFY(two.Valid && !two.Assessed);
+    QVERIFY(std::isnan(two.SigmaK) && std::isnan(two.R2));
+    // k = sum w y/x / sum w / x^2 = (30e-5 + 20e-5) / (1e-10 + 0.694444e-10).
+    QVERIFY(std::abs(two.K - 50e-5 / 1.6944444444444444e-10) < 1e-6);
+    const FitResult one = FitThroughOrigin({{1, 0, 0}});
+    QVERIFY(one.Valid && !one.Assessed && std::isnan(one.R2));
+    // Three points of nothing at all: k = 0, but no R^2 (nothing to explain).
+    const FitResult none = FitInverse({{1e5, 0, 0.2}, {1.2e5, 0, 0.2}, {1.4e5, 0, 0.2}});
+    QVERIFY(none.Valid && none.Assessed);
+    QCOMPARE(none.K, 0.0);
+    QVERIFY(none.SigmaK > 0 && std::isnan(none.R2));
+    // A rate of 0 no longer stops the excluded-volume fit.
+    const FitResult zero = FitExcluded({{1e5, 30, 1}, {1.2e5, 0, 1}, {1.4e5, 20, 1}});
+    QVERIFY(zero.Valid && zero.Assessed && std::isfinite(zero.K) && zero.B < 1e5);
     // No uncertainty on a point: unweighted, and still exact on exact data.
-    const FitResult f = FitThroughOrigin({{1, 3, 0}, {2, 6, 0}});
-    QVERIFY(f.Valid);
+    const FitResult f = FitThroughOrigin({{1, 3, 0}, {2, 6, 0}, {3, 9, 0}});
+    QVERIFY(f.Valid && f.Assessed);
     QCOMPARE(f.K, 3.0);
     QCOMPARE(f.R2, 1.0);
+}
+
+void TestMeasureText::excludedFitPinned_data()
+{
+    QTest::addColumn<bool>("fewImpacts");
+    QTest::newRow("noisy sweep, radius 50") << false;
+    QTest::newRow("few impacts, two zero counts") << true;
+}
+
+void TestMeasureText::excludedFitPinned()
+{
+    QFETCH(bool, fewImpacts);
+    const std::vector<FitPoint> points = fewImpacts ? FewImpacts() : NoisySweep();
+    const FitResult fit = FitExcluded(points);
+    const Profiled truth = ProfileFit(points);
+    qInfo("Gauss-Newton k = %.6g +- %.3g, b = %.6g +- %.3g; profile k = %.6g, b = %.6g", fit.K, fit.SigmaK, fit.B,
+          fit.SigmaB, truth.K, truth.B);
+    QVERIFY(fit.Valid && fit.Assessed);
+    QVERIFY2(std::abs(fit.K - truth.K) < 1e-3 * fit.SigmaK, qPrintable(QString::number(fit.K - truth.K)));
+    QVERIFY2(std::abs(fit.B - truth.B) < 1e-3 * fit.SigmaB, qPrintable(QString::number(fit.B - truth.B)));
+}
+
+void TestMeasureText::excludedUncertaintiesByHand()
+{
+    // y = 6 / (x - 1) exactly at x = 2, 3, 4 (y = 6, 3, 2), sigma 1, 0.5, 2:
+    // weights 1, 4, 1/4. At the fit the residuals are 0 and the Jacobian
+    // rows (1/d, k/d^2), d = x - b = 1, 2, 3, are (1, 6), (1/2, 3/2),
+    // (1/3, 2/3). The normal matrix sum w J J^T:
+    //   a11 = 1 + 4/4 + (1/4)(1/9)          = 73/36
+    //   a12 = 6 + 4 (3/4) + (1/4)(2/9)      = 326/36
+    //   a22 = 36 + 4 (9/4) + (1/4)(4/9)     = 1624/36
+    //   det = (73 * 1624 - 326^2) / 36^2    = 12276 / 1296
+    // Its inverse holds the variances: sigma_k^2 = a22 / det = 58464 / 12276,
+    // sigma_b^2 = a11 / det = 2628 / 12276.
+    const FitResult fit = FitExcluded({{2, 6, 1}, {3, 3, 0.5}, {4, 2, 2}});
+    QVERIFY(fit.Valid && fit.Assessed);
+    QVERIFY(std::abs(fit.K - 6) < 1e-9 && std::abs(fit.B - 1) < 1e-9);
+    QVERIFY2(std::abs(fit.SigmaK - std::sqrt(58464.0 / 12276)) < 1e-9, qPrintable(QString::number(fit.SigmaK)));
+    QVERIFY2(std::abs(fit.SigmaB - std::sqrt(2628.0 / 12276)) < 1e-9, qPrintable(QString::number(fit.SigmaB)));
+    QVERIFY(std::abs(fit.R2 - 1) < 1e-12);
+    // k / x on the same points: sigma_k = 1 / sqrt(sum w / x^2)
+    // = 1 / sqrt(1/4 + 4/9 + 1/64).
+    const FitResult boyle = FitInverse({{2, 6, 1}, {3, 3, 0.5}, {4, 2, 2}});
+    QVERIFY(std::abs(boyle.SigmaK - 1 / std::sqrt(0.25 + 4.0 / 9 + 1.0 / 64)) < 1e-12);
+}
+
+void TestMeasureText::graphPrintsWhatTheFitsCanClaim()
+{
+    RateGraph graph;
+    auto row = [](double volume, double rate) { return Row(volume, 500, 5, 2, rate, 0.5, rate); };
+    // Two rows: curves, and k with no uncertainty and no R^2.
+    const QString two = graph.Show({row(1.8e5, 40), row(1.2e5, 60)}, GraphAxis::Volume);
+    QVERIFY2(two.startsWith(QStringLiteral("k/V : k ≈ ")) && !two.contains(QStringLiteral("±")) && !two.contains(QStringLiteral("R²")),
+             qPrintable(two));
+    // Three: both fits with their uncertainties and R^2.
+    const std::vector<MeasureRow> three = {row(1.8e5, 40), row(1.5e5, 48), row(1.2e5, 60)};
+    const QString text = graph.Show(three, GraphAxis::Volume);
+    QVERIFY2(text.count(QStringLiteral("±")) == 3 && text.count(QStringLiteral("R²")) == 2, qPrintable(text));
+    // A row left out of the fits: k that of the other three alone.
+    std::vector<MeasureRow> four = three;
+    four.push_back(row(1.35e5, 10));
+    const QString kept = graph.Show(four, GraphAxis::Volume, {true, true, true, false});
+    QCOMPARE(kept, text);
+    QVERIFY(graph.Show(four, GraphAxis::Volume) != text);
+    // The theory column fitted alike gives the b the model itself makes:
+    // here exactly 5e6 / (V - 50 000), whatever the measured rates.
+    std::vector<MeasureRow> model;
+    for (double v : {1.8e5, 1.5e5, 1.2e5, 1.0e5})
+        model.push_back(Row(v, 500, 5, 50, 5e6 / (v - 4e4), 0.5, 5e6 / (v - 5e4)));
+    const QString b = graph.Show(model, GraphAxis::Volume);
+    QVERIFY2(b.contains(QStringLiteral("(théorie : ") + QLocale(QLocale::French).toString(50000) + QStringLiteral(" px² ; ")), qPrintable(b));
 }
 
 FLUXAR_TEST(TestMeasureText)

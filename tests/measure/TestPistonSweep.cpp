@@ -96,8 +96,9 @@ void TestPistonSweep::fastSweepFillsEightRows()
         QCOMPARE(r.Radius, 50);
         QCOMPARE(r.Seconds, 30.0);
         QVERIFY(r.Rate > 0);
-        // Each row is its own 30 s: sqrt(N) / 30 with N = rate * 30.
-        QVERIFY(std::abs(r.Sigma - std::sqrt(r.Rate * 30) / 30) < 1e-9);
+        // The molecules are clocks: the uncertainty is well below sqrt(N) / 30
+        // (N = rate * 30), which would hold for impacts at random.
+        QVERIFY(r.Sigma > 0 && r.Sigma < 0.7 * std::sqrt(r.Rate * 30) / 30);
         // Measured and predicted agree within a few sigmas (and the step's bias).
         QVERIFY2(std::abs(r.Rate - r.Prediction) < 4 * r.Sigma + 0.05 * r.Prediction,
                  qPrintable(QStringLiteral("row %1: %2 +- %3 vs %4").arg(i).arg(r.Rate).arg(r.Sigma).arg(r.Prediction)));
