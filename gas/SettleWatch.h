@@ -27,7 +27,7 @@
 
 class SettleWatch {
 public:
-    static constexpr int SpreadRounds = 2;
+    static constexpr int SpreadRounds = 3;
 
     // The spread time of the gas as it is now, ticks; 0 without molecules or
     // height.

@@ -108,7 +108,7 @@ RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
     setRenderHint(QPainter::Antialiasing);
 }
 
-QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
+QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
 {
     QChart *c = chart();
     c->removeAllSeries();
@@ -118,17 +118,19 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
         delete a;
     }
 
-    std::vector<FitPoint> points;
+    std::vector<FitPoint> points, others;
     double minX = 0, maxX = 1, maxY = 1;
     bool first = true;
-    for (const MeasureRow &row : rows) {
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const MeasureRow &row = rows[std::size_t(i)];
         if (!std::isfinite(row.Rate))
             continue;
         const FitPoint p{XOf(row, axis), row.Rate, row.Sigma};
-        points.push_back(p);
+        const bool fitted = std::find(used.begin(), used.end(), i) != used.end();
+        (fitted ? points : others).push_back(p);
         minX = first ? p.X : std::min(minX, p.X);
         maxX = first ? p.X : std::max(maxX, p.X);
-        maxY = std::max(maxY, p.Y + p.Sigma);
+        maxY = std::max(maxY, p.Y + (fitted ? p.Sigma : 0));
         first = false;
     }
 
@@ -141,6 +143,17 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
         marks->append(p.X, p.Y);
     c->addSeries(marks);
     all << marks;
+    if (!others.empty()) {
+        auto *grey = new QScatterSeries;
+        grey->setName(QStringLiteral("Hors ajustement"));
+        grey->setMarkerSize(7);
+        grey->setColor(QColor(170, 170, 170));
+        grey->setBorderColor(QColor(130, 130, 130));
+        for (const FitPoint &p : others)
+            grey->append(p.X, p.Y);
+        c->addSeries(grey);
+        all << grey;
+    }
     for (const FitPoint &p : points) {
         auto *bar = new QLineSeries;
         bar->setPen(QPen(QColor(20, 60, 160), 1.5));
@@ -164,7 +177,7 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis)
         }
         if (excluded.Valid) {
             all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
-            const MeasureRow &row = rows.front();
+            const MeasureRow &row = rows[std::size_t(used.front())];
             text << QStringLiteral("k/(V − b) : k = %1 ; b = %2 px² (largeur × 2 × rayon = %3 px²) ; R² = %4")
                         .arg(WithUncertainty(excluded.K, excluded.SigmaK), WithUncertainty(excluded.B, excluded.SigmaB),
                              Significant(row.Width * 2 * row.Radius, 4), Significant(excluded.R2, 4));
