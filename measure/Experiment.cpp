@@ -128,11 +128,29 @@ QString Experiment::StopText(SweepStop why)
     case SweepStop::Finished: return QString();
     case SweepStop::User: return QStringLiteral("Balayage annulé");
     case SweepStop::AnimationClosed: return QStringLiteral("Balayage annulé : animation fermée");
-    case SweepStop::WindowClosed: return QStringLiteral("Balayage annulé : fenêtre Mesures fermée, piston remis en place");
-    case SweepStop::Count: return QStringLiteral("Balayage annulé : le nombre de molécules a changé");
-    case SweepStop::Radius: return QStringLiteral("Balayage annulé : la taille des molécules a changé");
-    case SweepStop::Speed: return QStringLiteral("Balayage annulé : la vitesse a changé");
-    case SweepStop::Box: return QStringLiteral("Balayage annulé : la boîte a été redessinée (taille de la fenêtre, plein écran)");
+    case SweepStop::WindowClosed: return QStringLiteral("Balayage annulé : fenêtre fermée");
+    case SweepStop::Count: return QStringLiteral("Balayage annulé : nombre de molécules changé");
+    case SweepStop::Radius: return QStringLiteral("Balayage annulé : taille des molécules changée");
+    case SweepStop::Speed: return QStringLiteral("Balayage annulé : vitesse changée");
+    case SweepStop::Box: return QStringLiteral("Balayage annulé : boîte redessinée");
+    }
+    return QString();
+}
+
+QString Experiment::StopWhy(SweepStop why)
+{
+    const QString back = QStringLiteral(" Le piston est revenu à sa place.");
+    switch (why) {
+    case SweepStop::Finished: return QString();
+    case SweepStop::User: return QStringLiteral("Vous avez annulé le balayage.") + back;
+    case SweepStop::AnimationClosed: return QStringLiteral("Sans l'animation, le gaz n'avance plus : le balayage est annulé.") + back;
+    case SweepStop::WindowClosed: return QStringLiteral("Fermer la fenêtre Mesures annule le balayage.") + back;
+    case SweepStop::Count:
+    case SweepStop::Radius:
+    case SweepStop::Speed:
+    case SweepStop::Box:
+        return QStringLiteral("Un tableau, un gaz : un balayage s'arrête quand autre chose que le piston change "
+                              "(nombre, taille ou vitesse des molécules, fenêtre redimensionnée, plein écran).") + back;
     }
     return QString();
 }

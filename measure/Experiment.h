@@ -93,6 +93,8 @@ public:
     // ended, or it finished).
     SweepStop LastStop() const { return FLastStop; }
     static QString StopText(SweepStop why);
+    // The same at length, for a tooltip.
+    static QString StopWhy(SweepStop why);
 
 private:
     ImpactMeter FMeter;

@@ -42,16 +42,6 @@ constexpr int Columns = 10;
 enum Column { FitColumn = 0, NoteColumn = Columns - 1 };
 const QColor MarkedText(140, 140, 140);
 
-// What the mark column says of a row.
-QString Note(const MeasureRow &r)
-{
-    if (!r.Spread)
-        return QStringLiteral("gaz non réparti");
-    if (r.Seconds < r.Asked)
-        return QStringLiteral("%1 s sur %2 s").arg(QLocale(QLocale::French).toString(r.Seconds, 'f', 1)).arg(r.Asked);
-    return QString();
-}
-
 // The gas the fit's rows share, in words.
 QString GasText(const MeasureRow &r, GraphAxis axis)
 {
@@ -254,7 +244,7 @@ void TMesuresF::closeEvent(QCloseEvent *event)
     // A sweep the class no longer watches is cancelled.
     if (FExperiment.Sweeping()) {
         FExperiment.CancelSweep(SweepStop::WindowClosed);
-        SweepRunning(false);
+        SweepEnded();
     }
     FRefreshTimer.stop();
     QWidget::closeEvent(event);
@@ -296,7 +286,7 @@ void TMesuresF::Refresh()
     if (FExperiment.Sweeping() && !AnimationOpen()) {
         // No animation, no ticks: the sweep would wait for ever.
         FExperiment.CancelSweep(SweepStop::AnimationClosed);
-        SweepRunning(false);
+        SweepEnded();
     }
     OfferSweeps();
     if (FExperiment.Sweeping()) {
@@ -305,7 +295,7 @@ void TMesuresF::Refresh()
         if (FExperiment.Sweeping())
             ShowSweep();
         else
-            SweepRunning(false);
+            SweepEnded();
     }
     if (!isVisible() && !FExperiment.Sweeping()) {
         FRefreshTimer.stop();
@@ -348,7 +338,7 @@ void TMesuresF::RowsChanged()
         const MeasureRow &r = rows[std::size_t(i)];
         const QString cells[] = {QString(), Whole(r.Volume), QString::number(r.Count), QString::number(r.Speed),
                                  QString::number(r.Radius), Rate(r.Rate), Rate(r.Sigma), Rate(r.Prediction),
-                                 Whole(r.RateTimesVolume()), Note(r)};
+                                 Whole(r.RateTimesVolume()), RowNote(r)};
         const QString why = !r.Spread ? QStringLiteral("Mesure prise avant que le gaz soit réparti : hors ajustement, sauf si vous cochez la case")
                                       : QStringLiteral("Mesure plus courte que la durée choisie : hors ajustement, sauf si vous cochez la case");
         for (int c = 0; c < Columns; ++c) {
@@ -427,15 +417,21 @@ void TMesuresF::SweepRunning(bool running)
     FAnnulBout->setEnabled(running);
     if (running) {
         FSweepBar->setValue(0);
+        FSweepBar->setToolTip(QString());
         ShowSweep();
-    } else {
-        // How it ended stays on the bar until the next sweep.
-        const QString stop = Experiment::StopText(FExperiment.LastStop());
-        FSweepBar->setValue(stop.isEmpty() ? 1000 : 0);
-        FSweepBar->setFormat(stop.isEmpty() ? QStringLiteral("Balayage terminé") : stop);
-        FSweepBar->setTextVisible(true);
     }
     OfferSweeps();
+}
+
+void TMesuresF::SweepEnded()
+{
+    SweepRunning(false);
+    // How it ended stays on the bar until the next sweep.
+    const QString stop = Experiment::StopText(FExperiment.LastStop());
+    FSweepBar->setValue(stop.isEmpty() ? 1000 : 0);
+    FSweepBar->setFormat(stop.isEmpty() ? QStringLiteral("Balayage terminé") : stop);
+    FSweepBar->setToolTip(Experiment::StopWhy(FExperiment.LastStop()));
+    FSweepBar->setTextVisible(true);
 }
 
 void TMesuresF::BalayBoutClick()
@@ -453,7 +449,7 @@ void TMesuresF::RapideBoutClick()
     const bool ran = FExperiment.RunFastSweep() > 0;
     QApplication::restoreOverrideCursor();
     if (ran)
-        SweepRunning(false);
+        SweepEnded();
     RowsChanged();
     Refresh();
 }
@@ -463,7 +459,7 @@ void TMesuresF::AnnulBoutClick()
     if (!FExperiment.Sweeping())
         return;
     FExperiment.CancelSweep(SweepStop::User);
-    SweepRunning(false);
+    SweepEnded();
 }
 
 void TMesuresF::CopierBoutClick() { QGuiApplication::clipboard()->setText(TableTabText(FExperiment.Rows())); }

@@ -77,6 +77,8 @@ private:
     // The sweep bar: the point under way, waiting or measuring.
     void ShowSweep();
     void SweepRunning(bool running);
+    // A sweep ended: the buttons back, and how it ended on the bar.
+    void SweepEnded();
     // The sweep buttons follow the animation window and a running sweep.
     void OfferSweeps();
     static bool AnimationOpen();

@@ -86,22 +86,32 @@ void TestMeasureText::decimalComma()
 
 void TestMeasureText::clipboardAndCsvTexts()
 {
-    const std::vector<MeasureRow> rows = {
+    std::vector<MeasureRow> rows = {
         Row(182527, 500, 5, 2, 37.9, 1.12345, 38.0),
         Row(52300.4, 5, 40, 50, 0, 0, NaN),
+        Row(182527, 500, 5, 2, 40, 2, 38.0),
+        Row(182527, 500, 5, 2, 44, 9.38, 29.0),
     };
+    // Half of the 30 s asked; then a gas that had not spread.
+    rows[2].Seconds = 15;
+    rows[2].Asked = 30;
+    rows[3].Spread = false;
     // 37.9 x 182527 = 6917773.3
     const QString tab = TableTabText(rows);
     QCOMPARE(tab, QStringLiteral(
-        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tChocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume\n"
-        "182527\t500\t5\t2\t37,90\t1,12\t38,00\t6917773\n"
-        "52300\t5\t40\t50\t0,00\t0,00\t\t0\n"));
+        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tChocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume\tRemarque\n"
+        "182527\t500\t5\t2\t37,90\t1,12\t38,00\t6917773\t\n"
+        "52300\t5\t40\t50\t0,00\t0,00\t\t0\t\n"
+        "182527\t500\t5\t2\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\n"
+        "182527\t500\t5\t2\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\n"));
     const QByteArray csv = TableCsv(rows);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral(
-        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume\r\n"
-        "182527;500;5;2;37,90;1,12;38,00;6917773\r\n"
-        "52300;5;40;50;0,00;0,00;;0\r\n"));
+        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume;Remarque\r\n"
+        "182527;500;5;2;37,90;1,12;38,00;6917773;\r\n"
+        "52300;5;40;50;0,00;0,00;;0;\r\n"
+        "182527;500;5;2;40,00;2,00;38,00;7301080;15,0 s sur 30 s\r\n"
+        "182527;500;5;2;44,00;9,38;29,00;8031188;gaz non réparti\r\n"));
     QCOMPARE(TableTabText({}).count(QLatin1Char('\n')), 1);
 }
 

@@ -130,18 +130,19 @@ void TestMesuresWindow::liveSweepAndCancel()
     window.close();           // closing cancels: the piston goes back, and the bar says so
     QCOMPARE(PCPiston, 90);
     QCOMPARE(int(window.Rows().size()), 8);
-    QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage annulé : fenêtre Mesures fermée, piston remis en place"));
+    QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage annulé : fenêtre fermée"));
     QVERIFY(Bar(window)->isTextVisible());
+    QVERIFY(Bar(window)->toolTip().endsWith(QStringLiteral("Le piston est revenu à sa place.")));
 }
 
 void TestMesuresWindow::sweepStopsWhenTheGasChanges_data()
 {
     QTest::addColumn<int>("change");
     QTest::addColumn<QString>("message");
-    QTest::newRow("count") << 0 << QStringLiteral("Balayage annulé : le nombre de molécules a changé");
-    QTest::newRow("size") << 1 << QStringLiteral("Balayage annulé : la taille des molécules a changé");
-    QTest::newRow("speed") << 2 << QStringLiteral("Balayage annulé : la vitesse a changé");
-    QTest::newRow("drawn anew") << 3 << QStringLiteral("Balayage annulé : la boîte a été redessinée (taille de la fenêtre, plein écran)");
+    QTest::newRow("count") << 0 << QStringLiteral("Balayage annulé : nombre de molécules changé");
+    QTest::newRow("size") << 1 << QStringLiteral("Balayage annulé : taille des molécules changée");
+    QTest::newRow("speed") << 2 << QStringLiteral("Balayage annulé : vitesse changée");
+    QTest::newRow("drawn anew") << 3 << QStringLiteral("Balayage annulé : boîte redessinée");
     QTest::newRow("piston by hand: goes on") << 4 << QStringLiteral("Balayage terminé");
 }
 
