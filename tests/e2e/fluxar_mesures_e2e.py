@@ -6,8 +6,10 @@
 CASE is sweep_small or sweep_large: 500 molecules of radius 2 or 50 at
 5 px/c, 30 s points. F6 on the animation window opens " Mesures"; its fast
 sweep (Alt+P), which waits at each place for the gas to spread, must fill 8
-rows, which "Copier" (Alt+C) puts on the clipboard as 9 tab-separated lines
-of 9 cells, the last (the row's mark) empty. The window's pictures go to
+rows after the one Enter took at once, while the gas drawn at start was
+still spreading; "Copier" (Alt+C) puts them on the clipboard as 10
+tab-separated lines of 9 cells, the last (the row's mark) "gaz non réparti"
+for the first row and empty for the sweep's. The window's pictures go to
 ARTIFACT_DIR, pass or fail, to be looked at: mesures_<case>_open.png just
 after it opened (the gas drawn at start still spreading), mesures_<case>.png
 after the sweep; the rows are printed.
@@ -59,6 +61,7 @@ def sweep(case, name, artifacts):
     opened = os.path.join(artifacts, "mesures_%s_open.png" % name)
     case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, opened, check_rc=False)
     print("picture of the window as it opened: %s" % opened)
+    case.desktop.keys(mesures, "Return", opens_menu=False)  # "Relever", too early
     case.desktop.keys(mesures, "alt+p", opens_menu=False)  # "Balayage rapide"
     time.sleep(3)
     case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
@@ -66,9 +69,11 @@ def sweep(case, name, artifacts):
         "xclip", "-o", "-selection", "clipboard", check_rc=False).stdout, 10)
     lines = text.rstrip("\n").split("\n")
     print("\n".join(lines))
-    check(len(lines) == 9, "%d lines on the clipboard, expected a header and 8 rows" % len(lines))
+    check(len(lines) == 10, "%d lines on the clipboard, expected a header and 9 rows" % len(lines))
     check(lines[0].split("\t")[0] == "Volume (px²)", "header %r" % lines[0])
-    rows = [line.split("\t") for line in lines[1:]]
+    early = lines[1].split("\t")
+    check(early[-1] == "gaz non réparti", "the row taken at once is not marked: %r" % lines[1])
+    rows = [line.split("\t") for line in lines[2:]]
     check(all(len(r) == 9 for r in rows), "rows of 9 cells expected")
     check(all(r[8] == "" for r in rows), "a sweep row is marked: %s" % [r[8] for r in rows])
     volumes = [decimal(r[0]) for r in rows]
