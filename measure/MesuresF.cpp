@@ -96,7 +96,7 @@ void TMesuresF::BuildForm()
     state.setBold(true);
     FStateLab->setFont(state);
     FStateLab->setStyleSheet(QStringLiteral("color: #b35a00;"));
-    FStateLab->setToolTip(QStringLiteral("Après un changement (piston, taille, fenêtre), la mesure attend que les molécules lentes aient fait deux allers-retours"));
+    FStateLab->setToolTip(QStringLiteral("Après un changement (piston, taille, fenêtre), la mesure attend que les molécules lentes aient fait trois allers-retours (voir l'aide)"));
     left->addWidget(FRateLab);
     left->addWidget(unit);
     left->addWidget(FStateLab);

@@ -32,20 +32,21 @@ void TestSettleWatch::spreadTime_data()
     QTest::addColumn<double>("speed");
     QTest::addColumn<QList<double>>("vy");
     QTest::addColumn<int>("ticks");
-    // Scene 563 x 389, radius 2: L = 369 * pc div 100 - 20 - 4 px.
+    // Scene 563 x 389, radius 2: L = 369 * pc div 100 - 20 - 4 px; three
+    // round trips of 2L, 6L px, at the tenth's |VY|.
     // Ten molecules, |VY| 1..10: the tenth is the second slowest, 2;
-    // 2 rounds of 2 x 345 px at 2 px/tick.
+    // 6 x 345 / 2.
     const QList<double> ten = {-1, 2, -3, 4, 5, -6, 7, 8, -9, 10};
-    QTest::newRow("tenth of ten") << 100 << 10.0 << ten << 690;
-    // pc 50: PistonY 184, L = 160: 4 x 160 / 2.
-    QTest::newRow("piston half-way") << 50 << 10.0 << ten << 320;
-    // Fewer than ten: the slowest, 2.5: 4 x 345 / 2.5.
-    QTest::newRow("five") << 100 << 6.0 << QList<double>{4, -3, 5, 2.5, -6} << 552;
+    QTest::newRow("tenth of ten") << 100 << 10.0 << ten << 1035;
+    // pc 50: PistonY 184, L = 160: 6 x 160 / 2.
+    QTest::newRow("piston half-way") << 50 << 10.0 << ten << 480;
+    // Fewer than ten: the slowest, 2.5: 6 x 345 / 2.5.
+    QTest::newRow("five") << 100 << 6.0 << QList<double>{4, -3, 5, 2.5, -6} << 828;
     // The tenth, 0.5, is below a fifth of the speed 5: 1 px/tick instead.
-    QTest::newRow("nearly horizontal") << 100 << 5.0 << QList<double>{0.1, -0.5, 3, 3, 4, -4, 4, 5, 5, 5} << 1380;
-    // Eleven: the tenth is still the second slowest, 9; 1380 / 9 = 153.3,
+    QTest::newRow("nearly horizontal") << 100 << 5.0 << QList<double>{0.1, -0.5, 3, 3, 4, -4, 4, 5, 5, 5} << 2070;
+    // Eleven: the tenth is still the second slowest, 7; 2070 / 7 = 295.7,
     // and a part of a tick is a whole one.
-    QTest::newRow("rounded up") << 100 << 20.0 << QList<double>{12, -7, 9, 10, -11, 12, 13, 14, 15, 16, 17} << 154;
+    QTest::newRow("rounded up") << 100 << 20.0 << QList<double>{12, -7, 9, 10, -11, 12, 13, 14, 15, 16, 6.5} << 296;
     QTest::newRow("no molecule") << 100 << 5.0 << QList<double>{} << 0;
 }
 
