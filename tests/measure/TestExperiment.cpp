@@ -1,14 +1,27 @@
 #include "Experiment.h"
 
+#include "GasState.h"
+#include "Parameters.h"
+#include "SettingsStore.h"
+#include "TimeStep.h"
+
+#include "MeasureFixture.h"
 #include "TestRegistry.h"
 
 #include <QTest>
 #include <limits>
 
-// Which rows a fit uses, and how the window names them: one gas per fit.
+// The experiment alone, without a window: what a reading may count, which
+// rows are marked, when a sweep stops, which rows a fit uses and how the
+// window names them.
 class TestExperiment : public QObject {
     Q_OBJECT
 private slots:
+    void init() { MesuresDureeIndex = 0; }  // 1 s
+    void cleanup() { MesuresDureeIndex = 2; }
+    void readingsCountOnlyTheSpreadGas();
+    void sweepStopsOnAnotherGas_data();
+    void sweepStopsOnAnotherGas();
     void fitRowsOfOneGas_data();
     void fitRowsOfOneGas();
     void rowsText_data();
@@ -33,6 +46,91 @@ MeasureRow Row(int count, int r, int s, double w, double h, bool in = true)
 } // namespace
 
 Q_DECLARE_METATYPE(GraphAxis)
+
+void TestExperiment::readingsCountOnlyTheSpreadGas()
+{
+    MakeGas(2, 5, 500, 100, 61);
+    Experiment e;
+    QCOMPARE(TickMeter(), &e.Meter());
+    QCOMPARE(TickWatch(), &e.Watch());
+    for (int i = 0; i < 200; ++i)
+        StepMolecs();
+    // The piston moved: no reading until the gas has spread, and a row
+    // taken then is marked and out of the fits.
+    PCPiston = 60;
+    ApplyPiston();
+    LiveReading live = e.Live();
+    QVERIFY(!live.Spread && live.WaitTicks == SettleWatch::SpreadTicks());
+    for (int i = 0; i < 6; ++i)
+        StepMolecs();
+    live = e.Live();
+    QCOMPARE(live.Measure.Ticks, std::int64_t(0));
+    QVERIFY(e.Record());
+    QVERIFY(!e.Rows()[0].Spread && e.Rows()[0].Seconds == 0.3 && e.Rows()[0].Marked() && !e.Rows()[0].InFit);
+    // A time jump spreads it like 50 s of animation; then 10 ticks counted.
+    QVERIFY(live.WaitTicks < TimeJumpTicks);
+    TimeJump();
+    live = e.Live();
+    QVERIFY(live.Spread);
+    QCOMPARE(live.Measure.Ticks, std::int64_t(20));  // the whole second: the jump ran past the spread
+    PCPiston = 50;
+    ApplyPiston();
+    QVERIFY(!e.Live().Spread);
+    for (std::int64_t t = e.Watch().TicksLeft() + 10; t > 0; --t)
+        StepMolecs();
+    live = e.Live();
+    QVERIFY(live.Spread && !live.Complete());
+    QCOMPARE(live.Measure.Ticks, std::int64_t(10));
+    QVERIFY(e.Record());
+    QVERIFY(e.Rows()[1].Spread && e.Rows()[1].Seconds == 0.5 && e.Rows()[1].Asked == 1.0 && !e.Rows()[1].InFit);
+    // Molecules added do not unsettle the gas: the measurement restarts,
+    // the wait does not.
+    SetMolecCount(400);
+    StepMolecs();
+    live = e.Live();
+    QVERIFY(live.Spread);
+    QCOMPARE(live.Measure.Ticks, std::int64_t(1));
+}
+
+void TestExperiment::sweepStopsOnAnotherGas_data()
+{
+    QTest::addColumn<int>("change");
+    QTest::addColumn<int>("stop");
+    QTest::newRow("count") << 0 << int(SweepStop::Count);
+    QTest::newRow("size") << 1 << int(SweepStop::Radius);
+    QTest::newRow("speed") << 2 << int(SweepStop::Speed);
+    QTest::newRow("drawn anew") << 3 << int(SweepStop::Box);
+    QTest::newRow("another scene") << 4 << int(SweepStop::Box);
+}
+
+void TestExperiment::sweepStopsOnAnotherGas()
+{
+    QFETCH(int, change);
+    QFETCH(int, stop);
+    MakeGas(2, 10, 200, 80, 62);
+    Experiment e;
+    QVERIFY(e.StartSweep());
+    QVERIFY(!e.StartSweep());  // one at a time
+    int ticks = 0;
+    while (e.Rows().size() < 3 && ticks++ < 100000) {
+        StepMolecs();
+        e.Update();
+    }
+    switch (change) {
+    case 0: SetMolecCount(250); break;
+    case 1: SetMolecSize(3); break;
+    case 2: SetMolecSpeed(15); break;
+    case 3: RegenerateMolecs(); break;
+    case 4: SceneH = 420; ApplyPiston(); break;
+    }
+    StepMolecs();
+    QVERIFY(!e.Update());
+    QVERIFY(!e.Sweeping());
+    QCOMPARE(int(e.LastStop()), stop);
+    QCOMPARE(PCPiston, 80);
+    QCOMPARE(int(e.Rows().size()), 3);
+    QVERIFY(!Experiment::StopText(e.LastStop()).isEmpty());
+}
 
 void TestExperiment::fitRowsOfOneGas_data()
 {
