@@ -12,6 +12,7 @@
 #include "Parameters.h"
 #include "Population.h"
 #include "RandomSource.h"
+#include "SettleWatch.h"
 #include "TimeStep.h"
 
 #include <benchmark/benchmark.h>
@@ -53,8 +54,11 @@ void BM_StepMolecs(benchmark::State &state)
 void BM_StepMolecsMetered(benchmark::State &state)
 {
     SetUpGas(int(state.range(0)));
+    // As the program runs it: the meter and the settle watch plugged in.
     ImpactMeter meter;
+    SettleWatch watch;
     SetTickMeter(&meter);
+    SetTickWatch(&watch);
     for (auto _ : state) {
         StepMolecs();
         // The window reads a measurement 4 times a second, every 5th tick.
@@ -63,6 +67,7 @@ void BM_StepMolecsMetered(benchmark::State &state)
         benchmark::ClobberMemory();
     }
     SetTickMeter(nullptr);
+    SetTickWatch(nullptr);
     state.SetItemsProcessed(state.iterations() * state.range(0));
 }
 

@@ -3,6 +3,7 @@
 #include "GasState.h"
 #include "GasWindow.h"
 #include "ImpactMeter.h"
+#include "SettleWatch.h"
 
 void StepMolecs()
 {
@@ -37,6 +38,8 @@ void StepMolecs()
     ImpactTotal += std::uint64_t(impacts);
     if (ImpactMeter *meter = TickMeter())
         meter->Sample();
+    if (SettleWatch *watch = TickWatch())
+        watch->Sample();
     if (CounterFlag) {
         TheGasWindow().SetCounterPosition(ImpactCount);
         if (ImpactCount > ImpactMax)

@@ -6,7 +6,8 @@
 // above MinY is an impact on the top wall. When the counter is shown the
 // bar gets ImpactCount, which restarts from 0 once it exceeds ImpactMax.
 // Every impact also goes into ImpactTotal, and the meter plugged in with
-// SetTickMeter (if any) samples it once the tick is done.
+// SetTickMeter (if any) samples it once the tick is done, and so does the
+// settle watch plugged in with SetTickWatch.
 // No allocation: this runs 20 times a second and 1000 times in a jump.
 void StepMolecs();
 // ImpactMax := NbMolecs div 2, also the counter bar's maximum.

@@ -13,7 +13,14 @@ struct MeasureRow {
     double Sigma = 0;       // its 1-sigma uncertainty
     double Prediction = 0;  // kinetic theory's rate; NaN when the box has no height
     double Seconds = 0;     // length of the measurement
+    // The duration asked, s (0: none asked), and whether the gas had spread
+    // again since its last change before the measurement began. A row that
+    // missed either is marked in the table and starts out of the fits.
+    double Asked = 0;
+    bool Spread = true;
+    bool InFit = true;      // used by the fits; the teacher's choice, by a tick in the table
 
+    bool Marked() const { return !Spread || Seconds < Asked; }
     double RateTimesVolume() const { return Rate * Volume; }
 };
 

@@ -3,7 +3,7 @@
 #include "DisplayF.h"
 #include "GasState.h"
 #include "HelpService.h"
-#include "PistonSweep.h"
+#include "RateGraph.h"
 #include "RateStrip.h"
 #include "SettingsStore.h"
 #include "TableText.h"
@@ -28,13 +28,35 @@
 #include <cmath>
 
 TMesuresF *MesuresF = nullptr;
-const int MesuresDurees[MesuresDureeCount] = {1, 5, 10, 30};
 
 namespace {
 constexpr int RefreshMs = 250;  // 4 times a second at most
 
 QString Rate(double v) { return std::isfinite(v) ? QLocale(QLocale::French).toString(v, 'f', 1) : QStringLiteral("—"); }
 QString Whole(double v) { return QLocale(QLocale::French).toString(v, 'f', 0); }
+// Whole seconds still to go, rounded up: "encore 1 s" until the very end.
+QString SecondsLeft(std::int64_t ticks) { return QString::number((ticks + TicksPerSecond - 1) / TicksPerSecond); }
+QString Seconds(std::int64_t ticks) { return QLocale(QLocale::French).toString(double(ticks) / TicksPerSecond, 'f', 1); }
+
+constexpr int Columns = 10;
+enum Column { FitColumn = 0, NoteColumn = Columns - 1 };
+const QColor MarkedText(140, 140, 140);
+
+// The gas the fit's rows share, in words.
+QString GasText(const MeasureRow &r, GraphAxis axis)
+{
+    const QString count = QStringLiteral("%1 molécules").arg(r.Count);
+    const QString radius = QStringLiteral("rayon %1 px").arg(r.Radius);
+    const QString speed = QStringLiteral("vitesse %1 px/c").arg(r.Speed);
+    const QString volume = QStringLiteral("volume %1 px²").arg(Whole(r.Volume));
+    switch (axis) {
+    case GraphAxis::Volume:
+    case GraphAxis::InverseVolume: return QStringList{count, radius, speed}.join(QStringLiteral(", "));
+    case GraphAxis::Count: return QStringList{volume, radius, speed}.join(QStringLiteral(", "));
+    case GraphAxis::Speed: return QStringList{volume, count, radius}.join(QStringLiteral(", "));
+    }
+    return QString();
+}
 
 // The access letters (Alt + letter) let a presenter work without the mouse.
 QPushButton *Button(const QString &text, QWidget *parent) { return new QPushButton(text, parent); }
@@ -46,19 +68,12 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     setAttribute(Qt::WA_QuitOnClose, false);
     BuildForm();
     resize(880, 660);
-    SetTickMeter(&FMeter);
     FRefreshTimer.setInterval(RefreshMs);
     connect(&FRefreshTimer, &QTimer::timeout, this, &TMesuresF::Refresh);
     RowsChanged();
 }
 
-TMesuresF::~TMesuresF()
-{
-    if (FSweep)
-        FSweep->Cancel();
-    if (TickMeter() == &FMeter)
-        SetTickMeter(nullptr);
-}
+TMesuresF::~TMesuresF() = default;
 
 void TMesuresF::BuildForm()
 {
@@ -74,8 +89,17 @@ void TMesuresF::BuildForm()
     FRateLab->setFont(big);
     FRateLab->setStyleSheet(QStringLiteral("color: #1d3f8a;"));
     auto *unit = new QLabel(QStringLiteral("chocs par seconde sur la paroi du haut"), this);
+    FStateLab = new QLabel(this);
+    FStateLab->setObjectName(QStringLiteral("StateLab"));
+    QFont state = font();
+    state.setPixelSize(16);
+    state.setBold(true);
+    FStateLab->setFont(state);
+    FStateLab->setStyleSheet(QStringLiteral("color: #b35a00;"));
+    FStateLab->setToolTip(QStringLiteral("Après un changement (piston, taille, fenêtre), la mesure attend que les molécules lentes aient fait trois allers-retours (voir l'aide)"));
     left->addWidget(FRateLab);
     left->addWidget(unit);
+    left->addWidget(FStateLab);
     top->addLayout(left, 1);
     auto *right = new QVBoxLayout;
     FTheoryLab = new QLabel(this);
@@ -125,10 +149,11 @@ void TMesuresF::BuildForm()
     auto *tablePane = new QWidget(split);
     auto *tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
-    FTable = new QTableWidget(0, 8, tablePane);
-    FTable->setHorizontalHeaderLabels({QStringLiteral("V (px²)"), QStringLiteral("N"), QStringLiteral("Vitesse"),
+    FTable = new QTableWidget(0, Columns, tablePane);
+    FTable->setHorizontalHeaderLabels({QStringLiteral("Ajusté"), QStringLiteral("V (px²)"), QStringLiteral("N"), QStringLiteral("Vitesse"),
                                        QStringLiteral("Rayon"), QStringLiteral("Chocs/s"), QStringLiteral("± σ"),
-                                       QStringLiteral("Théorie"), QStringLiteral("Chocs/s × V")});
+                                       QStringLiteral("Théorie"), QStringLiteral("Chocs/s × V"), QStringLiteral("Remarque")});
+    FTable->horizontalHeaderItem(FitColumn)->setToolTip(QStringLiteral("Cochée : la ligne entre dans l'ajustement"));
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     FTable->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
@@ -182,13 +207,14 @@ void TMesuresF::BuildForm()
         MesuresDureeIndex = i;
         Refresh();
     });
-    connect(FAxeCombo, &QComboBox::currentIndexChanged, this, &TMesuresF::RowsChanged);
+    connect(FAxeCombo, &QComboBox::currentIndexChanged, this, &TMesuresF::ShowFits);
+    connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
+        if (FFilling || item->column() != FitColumn)
+            return;
+        FExperiment.SetInFit(item->row(), item->checkState() == Qt::Checked);
+        ShowFits();
+    });
     SweepRunning(false);
-}
-
-std::int64_t TMesuresF::DurationTicks() const
-{
-    return std::int64_t(MesuresDurees[std::clamp(MesuresDureeIndex, 0, MesuresDureeCount - 1)]) * TicksPerSecond;
 }
 
 void TMesuresF::ShowWindow()
@@ -208,7 +234,7 @@ void TMesuresF::showEvent(QShowEvent *event)
 void TMesuresF::hideEvent(QHideEvent *event)
 {
     // Minimised, the window still follows a running sweep.
-    if (!FSweep)
+    if (!FExperiment.Sweeping())
         FRefreshTimer.stop();
     QWidget::hideEvent(event);
 }
@@ -216,7 +242,10 @@ void TMesuresF::hideEvent(QHideEvent *event)
 void TMesuresF::closeEvent(QCloseEvent *event)
 {
     // A sweep the class no longer watches is cancelled.
-    AnnulBoutClick();
+    if (FExperiment.Sweeping()) {
+        FExperiment.CancelSweep(SweepStop::WindowClosed);
+        SweepEnded();
+    }
     FRefreshTimer.stop();
     QWidget::closeEvent(event);
 }
@@ -245,37 +274,46 @@ bool TMesuresF::AnimationOpen() { return DisplayF && DisplayF->isVisible(); }
 void TMesuresF::OfferSweeps()
 {
     const QString why = QStringLiteral("Ouvrez l'animation pour faire un balayage");
-    FBalayBout->setEnabled(!FSweep && AnimationOpen());
+    const bool idle = !FExperiment.Sweeping();
+    FBalayBout->setEnabled(idle && AnimationOpen());
     FBalayBout->setToolTip(AnimationOpen() ? QStringLiteral("Mesure en 8 positions du piston, du bas vers le haut") : why);
-    FRapideBout->setEnabled(!FSweep && AnimationOpen());
+    FRapideBout->setEnabled(idle && AnimationOpen());
     FRapideBout->setToolTip(AnimationOpen() ? QStringLiteral("Le même balayage, calculé d'un coup sans animation") : why);
 }
 
 void TMesuresF::Refresh()
 {
-    if (FSweep && !AnimationOpen()) {
+    if (FExperiment.Sweeping() && !AnimationOpen()) {
         // No animation, no ticks: the sweep would wait for ever.
-        AnnulBoutClick();
-        FSweepBar->setFormat(QStringLiteral("Balayage annulé : animation fermée"));
-        FSweepBar->setTextVisible(true);
+        FExperiment.CancelSweep(SweepStop::AnimationClosed);
+        SweepEnded();
     }
     OfferSweeps();
-    if (FSweep) {
-        if (FSweep->Update())
-            AddRow(FSweep->Row());
-        FSweepBar->setValue(int(FSweep->Progress() * 1000));
-        if (FSweep->Done()) {
-            FSweep.reset();
-            SweepRunning(false);
-        }
+    if (FExperiment.Sweeping()) {
+        if (FExperiment.Update())
+            RowsChanged();
+        if (FExperiment.Sweeping())
+            ShowSweep();
+        else
+            SweepEnded();
     }
-    if (!isVisible() && !FSweep) {
+    if (!isVisible() && !FExperiment.Sweeping()) {
         FRefreshTimer.stop();
         return;
     }
-    const RateMeasure m = FMeter.Measure(DurationTicks());
+    const LiveReading live = FExperiment.Live();
+    const RateMeasure &m = live.Measure;
+    // A number is shown once the gas has spread; in grey while the
+    // duration is not over.
     FRateLab->setText(m.Ticks ? QStringLiteral("%1 ± %2").arg(Rate(m.Rate), Rate(m.Sigma)) : QStringLiteral("—"));
-    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Rate(FMeter.Prediction())));
+    FRateLab->setStyleSheet(live.Complete() ? QStringLiteral("color: #1d3f8a;") : QStringLiteral("color: #8a93a8;"));
+    if (!live.Spread)
+        FStateLab->setText(QStringLiteral("Gaz en cours de répartition... encore %1 s").arg(SecondsLeft(live.WaitTicks)));
+    else if (!live.Complete())
+        FStateLab->setText(QStringLiteral("Mesure en cours : encore %1 s").arg(SecondsLeft(live.Asked - m.Ticks)));
+    else
+        FStateLab->clear();
+    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Rate(live.Prediction)));
     FGasLab->setText(QStringLiteral("Volume : %1 px²  ·  %2 molécules  ·  vitesse %3 px/c  ·  rayon %4 px")
                          .arg(Whole(GasVolume()))
                          .arg(NbMolecs)
@@ -287,61 +325,87 @@ void TMesuresF::Refresh()
         still = QStringLiteral("  (animation fermée)");
     else if (DisplayF->Paused())
         still = QStringLiteral("  (en pause)");
-    FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3")
-                          .arg(QLocale(QLocale::French).toString(double(m.Ticks) / TicksPerSecond, 'f', 1))
-                          .arg(DurationTicks() / TicksPerSecond)
-                          .arg(still));
-    FStrip->Refresh(FMeter);
-}
-
-void TMesuresF::AddRow(const MeasureRow &row)
-{
-    FRows.push_back(row);
-    RowsChanged();
+    FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3").arg(Seconds(m.Ticks)).arg(live.Asked / TicksPerSecond).arg(still));
+    FStrip->Refresh(FExperiment.Meter());
 }
 
 void TMesuresF::RowsChanged()
 {
-    FTable->setRowCount(int(FRows.size()));
-    for (int i = 0; i < int(FRows.size()); ++i) {
-        const MeasureRow &r = FRows[std::size_t(i)];
-        const QString cells[] = {Whole(r.Volume), QString::number(r.Count), QString::number(r.Speed),
+    const std::vector<MeasureRow> &rows = FExperiment.Rows();
+    FFilling = true;
+    FTable->setRowCount(int(rows.size()));
+    for (int i = 0; i < int(rows.size()); ++i) {
+        const MeasureRow &r = rows[std::size_t(i)];
+        const QString cells[] = {QString(), Whole(r.Volume), QString::number(r.Count), QString::number(r.Speed),
                                  QString::number(r.Radius), Rate(r.Rate), Rate(r.Sigma), Rate(r.Prediction),
-                                 Whole(r.RateTimesVolume())};
-        for (int c = 0; c < 8; ++c) {
+                                 Whole(r.RateTimesVolume()), RowNote(r)};
+        const QString why = !r.Spread ? QStringLiteral("Mesure prise avant que le gaz soit réparti : hors ajustement, sauf si vous cochez la case")
+                                      : QStringLiteral("Mesure plus courte que la durée choisie : hors ajustement, sauf si vous cochez la case");
+        for (int c = 0; c < Columns; ++c) {
             auto *item = new QTableWidgetItem(cells[c]);
-            item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            if (c == FitColumn) {
+                item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+                item->setCheckState(r.InFit ? Qt::Checked : Qt::Unchecked);
+            } else {
+                item->setTextAlignment((c == NoteColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+            }
+            if (r.Marked()) {
+                item->setForeground(MarkedText);
+                item->setToolTip(why);
+            }
             FTable->setItem(i, c, item);
         }
     }
-    if (!FRows.empty())
+    FFilling = false;
+    if (!rows.empty())
         FTable->scrollToBottom();
-    FFitLab->setText(FGraph->Show(FRows, GraphAxis(std::max(FAxeCombo->currentIndex(), 0))));
+    ShowFits();
+}
+
+void TMesuresF::ShowFits()
+{
+    const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
+    const std::vector<int> used = FExperiment.FitRows(axis);
+    QString text = FGraph->Show(FExperiment.Rows(), used, axis);
+    if (!text.isEmpty())
+        text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
+    FFitLab->setText(text);
+}
+
+void TMesuresF::ShowSweep()
+{
+    const PistonSweep *sweep = FExperiment.Sweep();
+    if (!sweep)
+        return;
+    FSweepBar->setValue(int(sweep->Progress() * 1000));
+    const QString point = QStringLiteral("Point %1/%2 : ").arg(sweep->Point() + 1).arg(PistonSweep::Points);
+    FSweepBar->setFormat(sweep->Waiting() ? point + QStringLiteral("répartition du gaz, encore %1 s").arg(SecondsLeft(sweep->WaitLeft()))
+                                          : point + QStringLiteral("mesure, %1 s sur %2 s")
+                                                        .arg(Seconds(sweep->MeasuredTicks()))
+                                                        .arg(DurationTicks() / TicksPerSecond));
+    FSweepBar->setTextVisible(true);
 }
 
 void TMesuresF::RelevBoutClick()
 {
-    const RateMeasure m = FMeter.Measure(DurationTicks());
-    if (m.Ticks == 0)
-        return;  // nothing measured since the last change
-    AddRow(CurrentRow(m, FMeter.Prediction()));
+    if (FExperiment.Record())  // nothing measured since the last change: no row
+        RowsChanged();
 }
 
 void TMesuresF::SupprBoutClick()
 {
-    QList<int> selected;
+    std::vector<int> selected;
     for (const QModelIndex &index : FTable->selectionModel()->selectedRows())
-        selected << index.row();
-    std::sort(selected.begin(), selected.end(), std::greater<int>());
-    for (int row : selected)
-        FRows.erase(FRows.begin() + row);
-    if (!selected.isEmpty())
-        RowsChanged();
+        selected.push_back(index.row());
+    if (selected.empty())
+        return;
+    FExperiment.Remove(selected);
+    RowsChanged();
 }
 
 void TMesuresF::EffacerBoutClick()
 {
-    FRows.clear();
+    FExperiment.Clear();
     RowsChanged();
 }
 
@@ -351,50 +415,61 @@ void TMesuresF::SweepRunning(bool running)
         b->setEnabled(!running);
     FDureeCombo->setEnabled(!running);
     FAnnulBout->setEnabled(running);
-    FSweepBar->setValue(running ? 0 : FSweepBar->value());
-    if (running)
-        FSweepBar->setTextVisible(false);
+    if (running) {
+        FSweepBar->setValue(0);
+        FSweepBar->setToolTip(QString());
+        ShowSweep();
+    }
     OfferSweeps();
+}
+
+void TMesuresF::SweepEnded()
+{
+    SweepRunning(false);
+    // How it ended stays on the bar until the next sweep.
+    const QString stop = Experiment::StopText(FExperiment.LastStop());
+    FSweepBar->setValue(stop.isEmpty() ? 1000 : 0);
+    FSweepBar->setFormat(stop.isEmpty() ? QStringLiteral("Balayage terminé") : stop);
+    FSweepBar->setToolTip(Experiment::StopWhy(FExperiment.LastStop()));
+    FSweepBar->setTextVisible(true);
 }
 
 void TMesuresF::BalayBoutClick()
 {
-    if (FSweep || TickMeter() != &FMeter || !AnimationOpen())
+    if (!AnimationOpen() || !FExperiment.StartSweep())
         return;
-    FSweep = std::make_unique<PistonSweep>(FMeter, DurationTicks());
     SweepRunning(true);
 }
 
 void TMesuresF::RapideBoutClick()
 {
-    if (FSweep || !AnimationOpen())
+    if (FExperiment.Sweeping() || !AnimationOpen())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    PistonSweep::RunFast(FMeter, DurationTicks(), [this](const MeasureRow &row) { FRows.push_back(row); });
+    const bool ran = FExperiment.RunFastSweep() > 0;
     QApplication::restoreOverrideCursor();
-    FSweepBar->setValue(1000);
+    if (ran)
+        SweepEnded();
     RowsChanged();
     Refresh();
 }
 
 void TMesuresF::AnnulBoutClick()
 {
-    if (!FSweep)
+    if (!FExperiment.Sweeping())
         return;
-    FSweep->Cancel();
-    FSweep.reset();
-    FSweepBar->setValue(0);
-    SweepRunning(false);
+    FExperiment.CancelSweep(SweepStop::User);
+    SweepEnded();
 }
 
-void TMesuresF::CopierBoutClick() { QGuiApplication::clipboard()->setText(TableTabText(FRows)); }
+void TMesuresF::CopierBoutClick() { QGuiApplication::clipboard()->setText(TableTabText(FExperiment.Rows())); }
 
 void TMesuresF::Fail(const QString &message) { QMessageBox::warning(this, windowTitle().trimmed(), message); }
 
 bool TMesuresF::SaveCsv(const QString &path)
 {
     QString message;
-    if (WriteWholeFile(path, TableCsv(FRows), message))
+    if (WriteWholeFile(path, TableCsv(FExperiment.Rows()), message))
         return true;
     Fail(message);
     return false;

@@ -7,34 +7,29 @@
 // at once without drawing), its graph with fits, and its export (clipboard,
 // CSV, PNG of the graph).
 //
-// It owns the meter the time step samples, plugged in for the program's
-// whole run so that the strip chart has its history when the window opens.
-// It only reads the gas, except that a sweep moves the piston and puts it
-// back. Refreshed at most 4 times a second, while shown or sweeping; closing
-// it cancels a sweep. Sweeps need the animation: they are offered only while
-// it is shown, and one running when it closes is cancelled, which the sweep
-// bar says.
+// What is measured, recorded and fitted is the Experiment it owns (for the
+// program's whole run); the window builds the form, connects it and shows
+// the experiment: the rate only once the gas has spread after its last
+// change ("Gaz en cours de répartition..." and the seconds left before),
+// marked rows in grey and out of the fits until ticked, the rows each fit
+// used. Refreshed at most 4 times a second, while shown or sweeping; closing
+// it cancels a sweep, which the sweep bar says. Sweeps need the animation:
+// they are offered only while it is shown, and one running when it closes is
+// cancelled, which the sweep bar says too, as it does for a sweep stopped by
+// a change of the gas.
 
-#include "ImpactMeter.h"
-#include "MeasureRow.h"
-#include "RateGraph.h"
+#include "Experiment.h"
 
 #include <QTimer>
 #include <QWidget>
-#include <memory>
-#include <vector>
 
-class PistonSweep;
 class QComboBox;
 class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class RateGraph;
 class RateStrip;
-
-// The durations of a measurement; MesuresDureeIndex (a setting) picks one.
-constexpr int MesuresDureeCount = 4;
-extern const int MesuresDurees[MesuresDureeCount];  // seconds
 
 class TMesuresF : public QWidget {
     Q_OBJECT
@@ -45,10 +40,11 @@ public:
     // Shows the window in front (F6, the popup item).
     void ShowWindow();
 
-    const std::vector<MeasureRow> &Rows() const { return FRows; }
-    ImpactMeter &Meter() { return FMeter; }
+    const std::vector<MeasureRow> &Rows() const { return FExperiment.Rows(); }
+    Experiment &Exp() { return FExperiment; }
+    ImpactMeter &Meter() { return FExperiment.Meter(); }
     // The chosen duration in ticks.
-    std::int64_t DurationTicks() const;
+    std::int64_t DurationTicks() const { return Experiment::DurationTicks(); }
 
     // Handlers, public so that tests can drive them.
     void RelevBoutClick();
@@ -74,19 +70,25 @@ protected:
 
 private:
     void BuildForm();
-    void AddRow(const MeasureRow &row);
+    // The table anew, then the fits.
     void RowsChanged();
+    // The graph and the fit text of the rows each fit uses.
+    void ShowFits();
+    // The sweep bar: the point under way, waiting or measuring.
+    void ShowSweep();
     void SweepRunning(bool running);
+    // A sweep ended: the buttons back, and how it ended on the bar.
+    void SweepEnded();
     // The sweep buttons follow the animation window and a running sweep.
     void OfferSweeps();
     static bool AnimationOpen();
     void Fail(const QString &message);
 
-    ImpactMeter FMeter;
-    std::vector<MeasureRow> FRows;
-    std::unique_ptr<PistonSweep> FSweep;
+    Experiment FExperiment;
     QTimer FRefreshTimer;
+    bool FFilling = false;  // the table is being filled: its ticks are not the teacher's
     QLabel *FRateLab = nullptr;
+    QLabel *FStateLab = nullptr;
     QLabel *FTheoryLab = nullptr;
     QLabel *FGasLab = nullptr;
     QLabel *FTimeLab = nullptr;

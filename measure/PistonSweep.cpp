@@ -2,6 +2,7 @@
 
 #include "GasState.h"
 #include "GasWindow.h"
+#include "SettleWatch.h"
 #include "TimeStep.h"
 
 #include <algorithm>
@@ -32,51 +33,103 @@ std::array<std::int32_t, PistonSweep::Points> PistonSweep::Places()
     return places;
 }
 
-PistonSweep::PistonSweep(ImpactMeter &meter, std::int64_t durationTicks)
-    : FMeter(meter), FDuration(std::max<std::int64_t>(durationTicks, 1)), FPlaces(Places()), FSaved(PCPiston)
+PistonSweep::PistonSweep(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks)
+    : FMeter(meter), FWatch(watch), FDuration(std::max<std::int64_t>(durationTicks, 1)), FPlaces(Places()),
+      FSaved(PCPiston), FGas(Current())
 {
     MoveTo(FPlaces[0]);
+}
+
+PistonSweep::Gas PistonSweep::Current()
+{
+    return {NbMolecs, MolecRadius, SceneW, SceneH, BoxLeft, BoxRight, BoxTop, MolecSpeed.OrderKey(), MolecsCreated};
+}
+
+SweepBreak PistonSweep::Changed() const
+{
+    const Gas now = Current();
+    if (now == FGas)
+        return SweepBreak::None;
+    if (now.Count != FGas.Count)
+        return SweepBreak::Count;
+    if (now.Radius != FGas.Radius)
+        return SweepBreak::Radius;
+    if (now.Speed != FGas.Speed)
+        return SweepBreak::Speed;
+    return SweepBreak::Box;
 }
 
 void PistonSweep::MoveTo(std::int32_t pc)
 {
     PCPiston = pc;
     ApplyPiston();
-    FSettling = true;
-    FPhaseStart = FMeter.Samples();
+    FWatch.Look();
+    FMeasuring = false;
+    FPointStart = FMeter.Samples();
+    FPointWait = FWatch.TicksLeft();
 }
 
 bool PistonSweep::Update()
 {
     if (Done())
         return false;
-    if (FSettling) {
-        if (FMeter.Samples() - FPhaseStart < SettleTicks)
-            return false;
-        FMeter.Restart();
-        FSettling = false;
-        FPhaseStart = FMeter.Samples();
+    if ((FBroken = Changed()) != SweepBreak::None) {
+        Cancel();
         return false;
     }
-    // A change by the user in the middle restarts the meter: measure on.
-    if (FMeter.MeasuredTicks() < FDuration)
+    FWatch.Look();
+    const std::int64_t now = FMeter.Samples();
+    if (!FWatch.Spread()) {
+        // Not yet, or the user moved the piston: wait, then measure anew.
+        FMeasuring = false;
         return false;
+    }
+    if (!FMeasuring) {
+        // The meter and the watch sample the same ticks: the gas spread
+        // SpreadFor() samples ago, and those count as measured.
+        FMeasuring = true;
+        FMeasureStart = std::max(now - FWatch.SpreadFor(), FPointStart);
+    }
+    if (now - FMeasureStart < FDuration || FMeter.MeasuredTicks() < FDuration)
+        return false;
+    FWaited += FMeasureStart - FPointStart;
     FRow = CurrentRow(FMeter.Measure(FDuration), FMeter.Prediction());
+    FRow.Asked = double(FDuration) / TicksPerSecond;
+    FRow.Spread = true;
     ++FPoint;
-    if (Done())
+    if (FPoint >= Points)
         Cancel();
     else
         MoveTo(FPlaces[FPoint]);
     return true;
 }
 
-double PistonSweep::Progress() const
+bool PistonSweep::Waiting() const { return !Done() && !FMeasuring; }
+
+std::int64_t PistonSweep::WaitLeft() const { return Waiting() ? FWatch.TicksLeft() : 0; }
+
+std::int64_t PistonSweep::WaitedTicks() const
 {
     if (Done())
+        return FWaited;
+    return FWaited + (FMeasuring ? FMeasureStart : FMeter.Samples()) - FPointStart;
+}
+
+std::int64_t PistonSweep::MeasuredTicks() const
+{
+    return FMeasuring ? std::min(FMeter.Samples() - FMeasureStart, FDuration) : 0;
+}
+
+double PistonSweep::Progress() const
+{
+    if (FPoint >= Points)
         return 1;
-    const double phase = FSettling ? double(FMeter.Samples() - FPhaseStart) / (SettleTicks + FDuration)
-                                   : double(SettleTicks + FMeter.MeasuredTicks()) / (SettleTicks + FDuration);
-    return (FPoint + std::min(phase, 1.0)) / Points;
+    if (Done())
+        return double(FPoint) / Points;
+    const double whole = double(FPointWait + FDuration);
+    const double phase = FMeasuring ? double(FPointWait + MeasuredTicks()) / whole
+                                    : double(FMeter.Samples() - FPointStart) / whole;
+    return (FPoint + std::clamp(phase, 0.0, 1.0)) / Points;
 }
 
 void PistonSweep::Cancel()
@@ -85,13 +138,15 @@ void PistonSweep::Cancel()
     ApplyPiston();
 }
 
-void PistonSweep::RunFast(ImpactMeter &meter, std::int64_t durationTicks, const std::function<void(const MeasureRow &)> &onRow)
+std::int64_t PistonSweep::RunFast(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks,
+                                  const std::function<void(const MeasureRow &)> &onRow)
 {
-    if (TickMeter() != &meter)
-        return;
+    if (TickMeter() != &meter || TickWatch() != &watch)
+        return 0;
     GasWindow &window = TheGasWindow();
     window.StopTimer();
-    PistonSweep sweep(meter, durationTicks);
+    const std::int64_t before = meter.Samples();
+    PistonSweep sweep(meter, watch, durationTicks);
     while (!sweep.Done()) {
         StepMolecs();
         if (sweep.Update())
@@ -99,4 +154,5 @@ void PistonSweep::RunFast(ImpactMeter &meter, std::int64_t durationTicks, const 
     }
     window.DrawScene();  // the piston back in place, also seen while the animation is paused
     window.StartTimer();
+    return meter.Samples() - before;
 }

@@ -1,7 +1,10 @@
 #pragma once
 // The sweep: the piston goes through 8 places from its lowest to the highest
-// that suits a measurement, waits 2 s at each for the gas to settle, measures
-// for the chosen duration and records a row, then goes back where it was.
+// that suits a measurement; at each it waits for the gas to spread again
+// (see SettleWatch: two round trips of the slow molecules, from a few
+// seconds for a fast gas in a short box to minutes for a slow one in a tall
+// box), measures for the chosen duration and records a row, then it goes
+// back where it was.
 //
 // The highest place leaves the centres a height L of one molecule diameter
 // and of 20 steps at the nominal speed, whichever is more: with less, the
@@ -13,6 +16,10 @@
 // The sweep follows the ticks of the gas, whoever runs them: the animation's
 // timer (the class watches it happen) or RunFast, which runs them without
 // drawing, like the time jump. No tick, no progress: a paused gas pauses it.
+// One table, one gas: a change of anything but the piston (count, radius,
+// speed, the box laid out anew) stops it, the piston back where it was. The
+// user may move the piston in the middle: the point then waits for the gas
+// to spread again and measures where the piston stands.
 
 #include "ImpactMeter.h"
 #include "MeasureRow.h"
@@ -21,26 +28,41 @@
 #include <cstdint>
 #include <functional>
 
+class SettleWatch;
+
+// Why a sweep stopped before its end: what changed in the gas.
+enum class SweepBreak { None, Count, Radius, Speed, Box };
+
 class PistonSweep {
 public:
     static constexpr int Points = 8;
-    static constexpr int SettleTicks = 2 * TicksPerSecond;
 
     // The piston percentages of a sweep of the gas as it is now, lowest
     // place (100) first.
     static std::array<std::int32_t, Points> Places();
 
-    // Remembers PCPiston and moves the piston to the first place. The meter
-    // must be the one the time step samples.
-    PistonSweep(ImpactMeter &meter, std::int64_t durationTicks);
+    // Remembers PCPiston and the gas, and moves the piston to the first
+    // place. The meter and the watch must be those the time step samples.
+    PistonSweep(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks);
 
-    // Catches up with the ticks the meter has seen since the last call: true
-    // when a point was finished, whose row Row() then holds; the piston has
-    // gone on to the next place, or back where it was after the last point.
-    // Called late, a phase simply lasts a few ticks longer.
+    // Catches up with the ticks seen since the last call: true when a point
+    // was finished, whose row Row() then holds; the piston has gone on to the
+    // next place, or back where it was after the last point. Called late, a
+    // phase simply lasts a few ticks longer.
     bool Update();
     const MeasureRow &Row() const { return FRow; }
-    bool Done() const { return FPoint >= Points; }
+    // Finished, or stopped by a change of the gas.
+    bool Done() const { return FPoint >= Points || FBroken != SweepBreak::None; }
+    SweepBreak Broken() const { return FBroken; }
+    // The point under way, 0..Points - 1; whether it is still waiting for
+    // the gas to spread, and for how many more ticks; or measuring, for how
+    // many ticks so far.
+    int Point() const { return FPoint; }
+    bool Waiting() const;
+    std::int64_t WaitLeft() const;
+    std::int64_t MeasuredTicks() const;
+    // Ticks waited for the gas to spread over the sweep so far.
+    std::int64_t WaitedTicks() const;
     // How far the sweep has come, 0..1, for a progress bar.
     double Progress() const;
     // Puts the piston back where it was (a cancel); a finished sweep already has.
@@ -49,19 +71,34 @@ public:
     // The whole sweep at once: stops the animation timer, runs the ticks
     // without drawing (the counter bar follows, as in the time jump), hands
     // each row to onRow, draws the scene once and restarts the timer (which a
-    // paused animation leaves stopped). Does nothing unless meter is the
-    // one the time step samples.
-    static void RunFast(ImpactMeter &meter, std::int64_t durationTicks, const std::function<void(const MeasureRow &)> &onRow);
+    // paused animation leaves stopped). Does nothing unless the meter and the
+    // watch are those the time step samples. Returns the ticks it ran.
+    static std::int64_t RunFast(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks,
+                                const std::function<void(const MeasureRow &)> &onRow);
 
 private:
+    struct Gas {
+        std::int32_t Count, Radius, SceneW, SceneH, Left, Right, Top;
+        std::int64_t Speed;
+        std::uint64_t Created;
+        friend bool operator==(const Gas &, const Gas &) = default;
+    };
+    static Gas Current();
+    SweepBreak Changed() const;
     void MoveTo(std::int32_t pc);
 
     ImpactMeter &FMeter;
+    SettleWatch &FWatch;
     std::int64_t FDuration;
     std::array<std::int32_t, Points> FPlaces;
     std::int32_t FSaved;
+    Gas FGas;
     int FPoint = 0;
-    bool FSettling = true;
-    std::int64_t FPhaseStart = 0;  // the meter's sample where the phase began
+    SweepBreak FBroken = SweepBreak::None;
+    bool FMeasuring = false;
+    std::int64_t FPointStart = 0;   // the meter's sample where the point began
+    std::int64_t FPointWait = 0;    // ticks the point had to wait when it began
+    std::int64_t FMeasureStart = 0; // the meter's sample where the gas had spread
+    std::int64_t FWaited = 0;       // by the points finished
     MeasureRow FRow;
 };

@@ -126,7 +126,7 @@ RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
     setRenderHint(QPainter::Antialiasing);
 }
 
-QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, const std::vector<bool> &fitted)
+QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
 {
     QChart *c = chart();
     c->removeAllSeries();
@@ -146,7 +146,7 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, con
             continue;
         const FitPoint p{XOf(row, axis), row.Rate, row.Sigma};
         points.push_back(p);
-        const bool fits = fitted.empty() || (i < fitted.size() && fitted[i]);
+        const bool fits = std::find(used.begin(), used.end(), int(i)) != used.end();
         (fits ? inFit : leftOut).push_back(p);
         if (fits)
             theory.push_back({p.X, row.Prediction, p.Sigma});
@@ -198,7 +198,7 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, GraphAxis axis, con
         }
         if (excluded.Valid) {
             all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
-            const MeasureRow &row = rows.front();
+            const MeasureRow &row = rows[std::size_t(used.front())];
             // The same fit of the theory column: the b the model's whole steps
             // make, a step or so of height more than the molecules' own.
             const bool predicted = std::all_of(theory.begin(), theory.end(), [](const FitPoint &p) { return std::isfinite(p.Y); });

@@ -4,23 +4,23 @@
 // fits: k/V and k/(V - b) against the volume, the line through the origin
 // for the others.
 
+#include "GraphAxis.h"
 #include "MeasureRow.h"
 
 #include <QChartView>
 #include <vector>
 
-enum class GraphAxis { Volume, InverseVolume, Count, Speed };
 
 class RateGraph : public QChartView {
     Q_OBJECT
 public:
     explicit RateGraph(QWidget *parent = nullptr);
     // Draws the rows against the axis; returns the fits as French text, one
-    // line each (empty without a fit). Only the rows whose entry in fitted is
-    // true go into the fits (all of them when fitted is empty); the others
-    // are drawn in grey. A fit of fewer than 3 rows shows its curve and an
-    // approximate k, but no uncertainty and no R^2.
-    QString Show(const std::vector<MeasureRow> &rows, GraphAxis axis, const std::vector<bool> &fitted = {});
+    // line each (empty without a fit). Only the rows used (indexes into rows)
+    // go into the fits; the others are drawn in grey. A fit of fewer than 3
+    // rows shows its curve and an approximate k, but no uncertainty and no
+    // R^2.
+    QString Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis);
 };
 
 // v with n significant digits, French style: "6,92 × 10⁶", "54 100", "0,998".

@@ -11,14 +11,14 @@ QStringList Header()
 {
     return {QStringLiteral("Volume (px²)"), QStringLiteral("Molécules"), QStringLiteral("Vitesse (px/c)"),
             QStringLiteral("Rayon (px)"), QStringLiteral("Chocs par seconde"), QStringLiteral("Incertitude (chocs/s)"),
-            QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume")};
+            QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume"), QStringLiteral("Remarque")};
 }
 
 QStringList Cells(const MeasureRow &row)
 {
     return {DecimalComma(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
             QString::number(row.Radius), DecimalComma(row.Rate, 2), DecimalComma(row.Sigma, 2),
-            DecimalComma(row.Prediction, 2), DecimalComma(row.RateTimesVolume(), 0)};
+            DecimalComma(row.Prediction, 2), DecimalComma(row.RateTimesVolume(), 0), RowNote(row)};
 }
 
 QString Join(const std::vector<MeasureRow> &rows, QChar separator, const QString &end)
@@ -30,6 +30,15 @@ QString Join(const std::vector<MeasureRow> &rows, QChar separator, const QString
 }
 
 } // namespace
+
+QString RowNote(const MeasureRow &row)
+{
+    if (!row.Spread)
+        return QStringLiteral("gaz non réparti");
+    if (row.Seconds < row.Asked)
+        return QStringLiteral("%1 s sur %2 s").arg(DecimalComma(row.Seconds, 1), DecimalComma(row.Asked, 0));
+    return QString();
+}
 
 QString DecimalComma(double v, int decimals)
 {

@@ -3,7 +3,8 @@
 // or not at all.
 //
 // Columns: volume (px^2), molecules, speed (px/c), radius (px), rate
-// (impacts/s), its 1-sigma uncertainty, the predicted rate, rate x volume.
+// (impacts/s), its 1-sigma uncertainty, the predicted rate, rate x volume,
+// and the row's mark (RowNote), so that a spreadsheet keeps it.
 // Numbers carry a decimal comma and no thousands separator, so a French
 // spreadsheet reads them as numbers; a missing value (no prediction) is an
 // empty cell.
@@ -14,6 +15,9 @@
 #include <QString>
 #include <vector>
 
+// What the table says of a marked row: "gaz non réparti", "0,5 s sur 1 s";
+// "" for a row without a mark.
+QString RowNote(const MeasureRow &row);
 // v with the given decimals and a decimal comma: "-3,50", "12345678,9";
 // "" for NaN or infinity.
 QString DecimalComma(double v, int decimals);

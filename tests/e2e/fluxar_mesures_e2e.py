@@ -5,9 +5,20 @@
 
 CASE is sweep_small or sweep_large: 500 molecules of radius 2 or 50 at
 5 px/c, 30 s points. F6 on the animation window opens " Mesures"; its fast
-sweep (Alt+P) must fill 8 rows, which "Copier" (Alt+C) puts on the clipboard
-as 9 tab-separated lines. The window's picture goes to ARTIFACT_DIR as
-mesures_<case>.png, pass or fail, to be looked at; the rows are printed.
+sweep (Alt+P), which waits at each place for the gas to spread, must fill 8
+rows after the one Enter took at once, while the gas drawn at start was
+still spreading; "Copier" (Alt+C) puts them on the clipboard as 10
+tab-separated lines of 9 cells, the last (the row's mark) "gaz non réparti"
+for the first row and empty for the sweep's. The window's pictures go to
+ARTIFACT_DIR, pass or fail, to be looked at: mesures_<case>_open.png just
+after it opened (the gas drawn at start still spreading), mesures_<case>.png
+after the sweep; the rows are printed.
+
+CASE live_closed: a live sweep (Alt+B) with the piston at 60 % waits for
+the gas to spread at its first place, which the sweep bar says; closing the
+window cancels it and puts the piston back (60 in the settings at the end),
+and the bar says so when the window opens again. Pictures:
+mesures_live_waiting.png, mesures_live_closed.png.
 """
 
 import os
@@ -46,17 +57,25 @@ def sweep(case, name, artifacts):
     case.desktop.keys(animation, "F6")
     mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
     time.sleep(1)
+    os.makedirs(artifacts, exist_ok=True)
+    opened = os.path.join(artifacts, "mesures_%s_open.png" % name)
+    case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, opened, check_rc=False)
+    print("picture of the window as it opened: %s" % opened)
+    case.desktop.keys(mesures, "Return", opens_menu=False)  # "Relever", too early
     case.desktop.keys(mesures, "alt+p", opens_menu=False)  # "Balayage rapide"
-    time.sleep(2)
+    time.sleep(3)
     case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
     text = wait_until("the table on the clipboard", lambda: case.desktop.run(
         "xclip", "-o", "-selection", "clipboard", check_rc=False).stdout, 10)
     lines = text.rstrip("\n").split("\n")
     print("\n".join(lines))
-    check(len(lines) == 9, "%d lines on the clipboard, expected a header and 8 rows" % len(lines))
+    check(len(lines) == 10, "%d lines on the clipboard, expected a header and 9 rows" % len(lines))
     check(lines[0].split("\t")[0] == "Volume (px²)", "header %r" % lines[0])
-    rows = [line.split("\t") for line in lines[1:]]
-    check(all(len(r) == 8 for r in rows), "rows of 8 cells expected")
+    early = lines[1].split("\t")
+    check(early[-1] == "gaz non réparti", "the row taken at once is not marked: %r" % lines[1])
+    rows = [line.split("\t") for line in lines[2:]]
+    check(all(len(r) == 9 for r in rows), "rows of 9 cells expected")
+    check(all(r[8] == "" for r in rows), "a sweep row is marked: %s" % [r[8] for r in rows])
     volumes = [decimal(r[0]) for r in rows]
     check(volumes == sorted(volumes, reverse=True) and len(set(volumes)) == 8,
           "volumes not from the lowest piston up: %s" % volumes)
@@ -65,7 +84,6 @@ def sweep(case, name, artifacts):
     rates = [decimal(r[4]) for r in rows]
     check(rates == sorted(rates), "rates do not rise as the volume shrinks: %s" % rates)
     time.sleep(1)
-    os.makedirs(artifacts, exist_ok=True)
     shot = os.path.join(artifacts, "mesures_%s.png" % name)
     case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, shot, check_rc=False)
     print("picture of the window: %s" % shot)
@@ -79,7 +97,48 @@ def sweep(case, name, artifacts):
           % {k: v for k, v in written.items() if k.startswith("Mesures")})
 
 
+def live_closed(case):
+    title, _ = learn(case)
+    config = case.config("live_closed")
+    write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {
+        "Options/SplashFlag": "0",
+        "Animation/NbMolecsIndex": "15", "Animation/SizeMolecsIndex": "0",
+        "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": "60",
+        "DisplayF/X": "0", "DisplayF/Y": "0", "DisplayF/W": "620", "DisplayF/H": "460",
+        "MesuresF/X": "0", "MesuresF/Y": "0", "MesuresF/W": "1010", "MesuresF/H": "650",
+        "Options/AttachFlag": "0", "ControlF/X": "780", "ControlF/Y": "690",
+        "Mesures/DureeIndex": "1",
+    }))
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    animation, _ = run.open_animation(run.main_window())
+    time.sleep(1)
+    case.desktop.keys(animation, "F6")
+    mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
+    time.sleep(1)
+    case.desktop.keys(mesures, "alt+b", opens_menu=False)  # "Balayage"
+    time.sleep(3)
+    os.makedirs(case.artifacts, exist_ok=True)
+    waiting = os.path.join(case.artifacts, "mesures_live_waiting.png")
+    case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, waiting, check_rc=False)
+    print("picture of the waiting sweep: %s" % waiting)
+    run.close(mesures)
+    case.desktop.wait_hidden(MESURES_WINDOW, 15)
+    case.desktop.keys(animation, "F6")
+    mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
+    time.sleep(1)
+    closed = os.path.join(case.artifacts, "mesures_live_closed.png")
+    case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, closed, check_rc=False)
+    print("picture of the window opened again: %s" % closed)
+    main = run.close_animation(animation)
+    run.quit_by_menu(main)
+    written = program_values(title, read_conf(run.settings))
+    check(written.get("Animation/PCPiston") == "60",
+          "the piston was not put back: PCPiston %s" % written.get("Animation/PCPiston"))
+
+
 CASES = {name: (lambda case, name=name: sweep(case, name, case.artifacts)) for name in SIZES}
+CASES["live_closed"] = live_closed
 
 
 if __name__ == "__main__":

@@ -171,22 +171,32 @@ void TestMeasureText::decimalComma()
 
 void TestMeasureText::clipboardAndCsvTexts()
 {
-    const std::vector<MeasureRow> rows = {
+    std::vector<MeasureRow> rows = {
         Row(182527, 500, 5, 2, 37.9, 1.12345, 38.0),
         Row(52300.4, 5, 40, 50, 0, 0, NaN),
+        Row(182527, 500, 5, 2, 40, 2, 38.0),
+        Row(182527, 500, 5, 2, 44, 9.38, 29.0),
     };
+    // Half of the 30 s asked; then a gas that had not spread.
+    rows[2].Seconds = 15;
+    rows[2].Asked = 30;
+    rows[3].Spread = false;
     // 37.9 x 182527 = 6917773.3
     const QString tab = TableTabText(rows);
     QCOMPARE(tab, QStringLiteral(
-        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tChocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume\n"
-        "182527\t500\t5\t2\t37,90\t1,12\t38,00\t6917773\n"
-        "52300\t5\t40\t50\t0,00\t0,00\t\t0\n"));
+        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tChocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume\tRemarque\n"
+        "182527\t500\t5\t2\t37,90\t1,12\t38,00\t6917773\t\n"
+        "52300\t5\t40\t50\t0,00\t0,00\t\t0\t\n"
+        "182527\t500\t5\t2\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\n"
+        "182527\t500\t5\t2\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\n"));
     const QByteArray csv = TableCsv(rows);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral(
-        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume\r\n"
-        "182527;500;5;2;37,90;1,12;38,00;6917773\r\n"
-        "52300;5;40;50;0,00;0,00;;0\r\n"));
+        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume;Remarque\r\n"
+        "182527;500;5;2;37,90;1,12;38,00;6917773;\r\n"
+        "52300;5;40;50;0,00;0,00;;0;\r\n"
+        "182527;500;5;2;40,00;2,00;38,00;7301080;15,0 s sur 30 s\r\n"
+        "182527;500;5;2;44,00;9,38;29,00;8031188;gaz non réparti\r\n"));
     QCOMPARE(TableTabText({}).count(QLatin1Char('\n')), 1);
 }
 
@@ -338,25 +348,25 @@ void TestMeasureText::graphPrintsWhatTheFitsCanClaim()
     RateGraph graph;
     auto row = [](double volume, double rate) { return Row(volume, 500, 5, 2, rate, 0.5, rate); };
     // Two rows: curves, and k with no uncertainty and no R^2.
-    const QString two = graph.Show({row(1.8e5, 40), row(1.2e5, 60)}, GraphAxis::Volume);
+    const QString two = graph.Show({row(1.8e5, 40), row(1.2e5, 60)}, {0, 1}, GraphAxis::Volume);
     QVERIFY2(two.startsWith(QStringLiteral("k/V : k ≈ ")) && !two.contains(QStringLiteral("±")) && !two.contains(QStringLiteral("R²")),
              qPrintable(two));
     // Three: both fits with their uncertainties and R^2.
     const std::vector<MeasureRow> three = {row(1.8e5, 40), row(1.5e5, 48), row(1.2e5, 60)};
-    const QString text = graph.Show(three, GraphAxis::Volume);
+    const QString text = graph.Show(three, {0, 1, 2}, GraphAxis::Volume);
     QVERIFY2(text.count(QStringLiteral("±")) == 3 && text.count(QStringLiteral("R²")) == 2, qPrintable(text));
     // A row left out of the fits: k that of the other three alone.
     std::vector<MeasureRow> four = three;
     four.push_back(row(1.35e5, 10));
-    const QString kept = graph.Show(four, GraphAxis::Volume, {true, true, true, false});
+    const QString kept = graph.Show(four, {0, 1, 2}, GraphAxis::Volume);
     QCOMPARE(kept, text);
-    QVERIFY(graph.Show(four, GraphAxis::Volume) != text);
+    QVERIFY(graph.Show(four, {0, 1, 2, 3}, GraphAxis::Volume) != text);
     // The theory column fitted alike gives the b the model itself makes:
     // here exactly 5e6 / (V - 50 000), whatever the measured rates.
     std::vector<MeasureRow> model;
     for (double v : {1.8e5, 1.5e5, 1.2e5, 1.0e5})
         model.push_back(Row(v, 500, 5, 50, 5e6 / (v - 4e4), 0.5, 5e6 / (v - 5e4)));
-    const QString b = graph.Show(model, GraphAxis::Volume);
+    const QString b = graph.Show(model, {0, 1, 2, 3}, GraphAxis::Volume);
     QVERIFY2(b.contains(QStringLiteral("(théorie : ") + QLocale(QLocale::French).toString(50000) + QStringLiteral(" px² ; ")), qPrintable(b));
 }
 

@@ -4,6 +4,7 @@
 #include "PistonSweep.h"
 #include "Population.h"
 #include "RandomSource.h"
+#include "SettleWatch.h"
 #include "TimeStep.h"
 
 #include "MeasureFixture.h"
@@ -33,6 +34,7 @@ private slots:
     void cleanup()
     {
         SetTickMeter(nullptr);
+        SetTickWatch(nullptr);
         SetGasWindow(nullptr);
     }
     void places_data();
@@ -72,17 +74,21 @@ void TestPistonSweep::fastSweepFillsEightRows()
     SetGasWindow(&window);
     MakeGas(50, 5, 500, 70, 31);
     ImpactMeter meter;
+    SettleWatch watch;
     std::vector<MeasureRow> rows;
     auto keep = [&rows](const MeasureRow &row) { rows.push_back(row); };
-    PistonSweep::RunFast(meter, 600, keep);  // not the meter the step samples: nothing
+    // Not the meter or the watch the step samples: nothing.
+    QCOMPARE(PistonSweep::RunFast(meter, watch, 600, keep), std::int64_t(0));
+    SetTickMeter(&meter);
+    QCOMPARE(PistonSweep::RunFast(meter, watch, 600, keep), std::int64_t(0));
     QVERIFY(rows.empty());
     QCOMPARE(PCPiston, 70);
 
-    SetTickMeter(&meter);
+    SetTickWatch(&watch);
     const std::int64_t before = meter.Samples();
-    PistonSweep::RunFast(meter, 600, keep);
+    const std::int64_t ticks = PistonSweep::RunFast(meter, watch, 600, keep);
     QCOMPARE(window.Log, QStringList({"stop", "draw", "start"}));
-    QCOMPARE(meter.Samples() - before, std::int64_t(8 * (40 + 600)));
+    QCOMPARE(meter.Samples() - before, ticks);
     QCOMPARE(int(rows.size()), 8);
     QCOMPARE(PCPiston, 70);  // back where it was
     QCOMPARE(PistonY, (369 * 70) / 100);
@@ -95,6 +101,8 @@ void TestPistonSweep::fastSweepFillsEightRows()
         QCOMPARE(r.Speed, 5);
         QCOMPARE(r.Radius, 50);
         QCOMPARE(r.Seconds, 30.0);
+        QCOMPARE(r.Asked, 30.0);
+        QVERIFY(r.Spread && r.InFit && !r.Marked());
         QVERIFY(r.Rate > 0);
         // The molecules are clocks: the uncertainty is well below sqrt(N) / 30
         // (N = rate * 30), which would hold for impacts at random.
@@ -111,11 +119,15 @@ void TestPistonSweep::liveSweepFollowsTheTicks()
     SetGasWindow(&window);
     MakeGas(2, 5, 100, 100, 32);
     ImpactMeter meter;
+    SettleWatch watch;
     SetTickMeter(&meter);
-    PistonSweep sweep(meter, 20);
+    SetTickWatch(&watch);
+    const std::int64_t firstWait = watch.TicksLeft();  // nothing known of the gas yet
+    PistonSweep sweep(meter, watch, 20);
     QCOMPARE(PCPiston, 100);
+    QVERIFY(sweep.Waiting() && sweep.WaitLeft() == firstWait);
     int rows = 0, ticks = 0;
-    while (!sweep.Done() && ticks < 10000) {
+    while (!sweep.Done() && ticks < 100000) {
         StepMolecs();
         ++ticks;
         // Read every 5th tick only, as the window does 4 times a second.
@@ -126,7 +138,10 @@ void TestPistonSweep::liveSweepFollowsTheTicks()
         QVERIFY(sweep.Progress() >= 0 && sweep.Progress() <= 1);
     }
     QCOMPARE(rows, 8);
-    QCOMPARE(ticks, 8 * (40 + 20));
+    // Read every 5th tick, each point lasts up to 4 ticks more than its wait
+    // and its 20 ticks of measurement.
+    QVERIFY2(ticks >= sweep.WaitedTicks() + 8 * 20 && ticks <= sweep.WaitedTicks() + 8 * 24,
+             qPrintable(QStringLiteral("%1 ticks, %2 waited").arg(ticks).arg(sweep.WaitedTicks())));
     QCOMPARE(sweep.Progress(), 1.0);
     QCOMPARE(PCPiston, 100);
     QVERIFY(window.Log.isEmpty());  // the animation's timer is left alone
@@ -134,7 +149,7 @@ void TestPistonSweep::liveSweepFollowsTheTicks()
     // A cancel puts the piston back at once.
     PCPiston = 80;
     ApplyPiston();
-    PistonSweep cancelled(meter, 20);
+    PistonSweep cancelled(meter, watch, 20);
     QCOMPARE(PCPiston, 100);
     cancelled.Cancel();
     QCOMPARE(PCPiston, 80);
