@@ -40,6 +40,7 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     FMesures = std::make_unique<TMesuresF>();
     MesuresF = FMesures.get();
     TMesuresF *mesures = FMesures.get();
+    mesures->RestoreTable();  // a lesson goes on after a quit
     FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
 }
 
@@ -55,6 +56,7 @@ void FluxarProgram::End()
         FDisplay->close();  // leaves full screen, shows the menu window again
     if (FMain->isVisible())
         FMain->close();
+    FMesures->KeepTable();
     MesuresF = nullptr;
     FMesures.reset();
     OptionF = nullptr;

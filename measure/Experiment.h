@@ -73,6 +73,8 @@ public:
     bool Record();
     void Remove(std::vector<int> rows);
     void Clear();
+    // The table of an earlier run, as it was kept.
+    void Restore(std::vector<MeasureRow> rows) { FRows = std::move(rows); }
     void SetInFit(int row, bool in);
     // The rows a fit against axis uses, in table order (0-based).
     std::vector<int> FitRows(GraphAxis axis) const { return ::FitRows(FRows, axis); }

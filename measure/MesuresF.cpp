@@ -1,5 +1,7 @@
 #include "MesuresF.h"
 
+#include "TableFile.h"
+
 #include "DisplayF.h"
 #include "GasState.h"
 #include "HelpService.h"
@@ -74,6 +76,21 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
 }
 
 TMesuresF::~TMesuresF() = default;
+
+void TMesuresF::RestoreTable()
+{
+    FExperiment.Restore(LoadTable(TableFilePath()));
+    RowsChanged();
+}
+
+bool TMesuresF::KeepTable()
+{
+    QString message;
+    if (SaveTable(TableFilePath(), FExperiment.Rows(), message))
+        return true;
+    Fail(message);
+    return false;
+}
 
 void TMesuresF::BuildForm()
 {

@@ -39,6 +39,10 @@ public:
 
     // Shows the window in front (F6, the popup item).
     void ShowWindow();
+    // The table of the last run back at start-up, and kept at the end (a
+    // failed save is said in a message box); see TableFile.h.
+    void RestoreTable();
+    bool KeepTable();
 
     const std::vector<MeasureRow> &Rows() const { return FExperiment.Rows(); }
     Experiment &Exp() { return FExperiment; }

@@ -27,7 +27,13 @@ struct WholeField {
 const RealField RealFields[] = {
     {"Volume", &MeasureRow::Volume}, {"Largeur", &MeasureRow::Width}, {"Chocs", &MeasureRow::Rate},
     {"Sigma", &MeasureRow::Sigma},   {"Theorie", &MeasureRow::Prediction}, {"Secondes", &MeasureRow::Seconds},
+    {"Demandees", &MeasureRow::Asked},
 };
+struct FlagField {
+    const char *Name;
+    bool MeasureRow::*Member;
+};
+const FlagField FlagFields[] = {{"Repartie", &MeasureRow::Spread}, {"Ajustee", &MeasureRow::InFit}};
 const WholeField WholeFields[] = {
     {"Nombre", &MeasureRow::Count}, {"Vitesse", &MeasureRow::Speed}, {"Rayon", &MeasureRow::Radius}};
 
@@ -72,6 +78,8 @@ QSettings::SettingsMap TableValues(const std::vector<MeasureRow> &rows, std::siz
             values.insert(group + QLatin1String(f.Name), RealText(rows[r].*f.Member));
         for (const WholeField &f : WholeFields)
             values.insert(group + QLatin1String(f.Name), QString::number(rows[r].*f.Member));
+        for (const FlagField &f : FlagFields)
+            values.insert(group + QLatin1String(f.Name), rows[r].*f.Member ? QStringLiteral("1") : QStringLiteral("0"));
     }
     return values;
 }
@@ -139,6 +147,10 @@ std::vector<MeasureRow> LoadTable(const QString &path)
             row.*f.Member = RealValue(values.value(group + QLatin1String(f.Name)), defaults.*f.Member);
         for (const WholeField &f : WholeFields)
             row.*f.Member = values.value(group + QLatin1String(f.Name)).toString().toInt();
+        for (const FlagField &f : FlagFields) {
+            const QString text = values.value(group + QLatin1String(f.Name)).toString();
+            row.*f.Member = text.isEmpty() ? defaults.*f.Member : text != QLatin1String("0");
+        }
         rows.push_back(row);
     }
     return rows;

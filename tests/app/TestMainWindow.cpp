@@ -4,6 +4,8 @@
 #include "ControlF.h"
 #include "DisplayF.h"
 #include "FluxarProgram.h"
+#include "MesuresF.h"
+#include "TableFile.h"
 #include "GasState.h"
 #include "MainU.h"
 #include "OptionU.h"
@@ -57,6 +59,7 @@ private slots:
     void programWiresOneInstanceEach();
     void firstShowRestoresOnce();
     void closeCapturesAndDestroySaves();
+    void measurementTableOutlivesTheRun();
     void displayMode_data();
     void displayMode();
     void statusLineAtFirstActivation();
@@ -105,6 +108,29 @@ void TestMainWindow::firstShowRestoresOnce()
     p.Main()->move(200, 210);
     p.Main()->show();
     QTRY_COMPARE(p.Main()->frameGeometry().topLeft(), QPoint(200, 210));
+}
+
+void TestMainWindow::measurementTableOutlivesTheRun()
+{
+    QTemporaryDir dir;
+    SetSettingsFile(dir.path() + "/Fluxar.conf");
+    MeasureRow row;
+    row.Volume = 182527;
+    row.Count = 500;
+    row.Rate = 15.5;
+    QString message;
+    QVERIFY(SaveTable(TableFilePath(), {row, row}, message));  // the last run's table
+    {
+        Program p(dir.path());
+        QCOMPARE(int(MesuresF->Rows().size()), 2);
+        QCOMPARE(MesuresF->Rows()[1].Rate, 15.5);
+        MesuresF->SupprBoutClick();  // nothing selected: nothing goes
+        MesuresF->EffacerBoutClick();
+        p.End();
+    }
+    SetSettingsFile(dir.path() + "/Fluxar.conf");
+    QVERIFY(LoadTable(TableFilePath()).empty());  // kept as the run left it
+    SetSettingsFile(QString());
 }
 
 void TestMainWindow::closeCapturesAndDestroySaves()

@@ -35,7 +35,8 @@ bool SameRows(const std::vector<MeasureRow> &a, const std::vector<MeasureRow> &b
         const MeasureRow &x = a[i], &y = b[i];
         if (!SameBits(x.Volume, y.Volume) || !SameBits(x.Width, y.Width) || x.Count != y.Count || x.Speed != y.Speed
             || x.Radius != y.Radius || !SameBits(x.Rate, y.Rate) || !SameBits(x.Sigma, y.Sigma)
-            || !SameBits(x.Prediction, y.Prediction) || !SameBits(x.Seconds, y.Seconds))
+            || !SameBits(x.Prediction, y.Prediction) || !SameBits(x.Seconds, y.Seconds) || !SameBits(x.Asked, y.Asked)
+            || x.Spread != y.Spread || x.InFit != y.InFit)
             return false;
     }
     return true;
@@ -63,7 +64,11 @@ void TestTableFile::rowsComeBackToTheBit()
     const QString path = dir.filePath(QStringLiteral("sub/Fluxar-mesures.conf"));  // folder made on demand
     // Thirds and a seventh have no short decimal form; NaN is a row without
     // a prediction (a box with no height).
-    const std::vector<MeasureRow> rows = {Row(186727.0 / 3.0, 500, 29.0 / 3.0, 9.7), Row(1e-7, 5, 0.0, std::nan(""))};
+    std::vector<MeasureRow> rows = {Row(186727.0 / 3.0, 500, 29.0 / 3.0, 9.7), Row(1e-7, 5, 0.0, std::nan(""))};
+    // The second taken early: its marks and the teacher's choice come back.
+    rows[1].Asked = 30;
+    rows[1].Spread = false;
+    rows[1].InFit = false;
     QString message;
     QVERIFY2(SaveTable(path, rows, message), qPrintable(message));
     QVERIFY(SameRows(LoadTable(path), rows));
