@@ -230,11 +230,8 @@ void TDisplayF::ToggleFullScreen()
     FLayoutEnabled = true;
     FormResize();
     // A window manager keeps a full-screen window above docks while it or
-    // its transients (the panel) have the focus: this window takes it, the
-    // panel stays above it.
+    // its transients (the panel) have the focus: this window takes it.
     activateWindow();
-    if (FPanel && FPanel->PanelWindow()->isVisible())
-        FPanel->PanelWindow()->raise();
     FPlacement->FullScreenSwitched();
 }
 

@@ -175,11 +175,22 @@ void PanelPlacement::AnswerStep()
         FAnswerTimer.start(AnswerSteps[FAnswerStep]);
 }
 
+void PanelPlacement::StartAnswers()
+{
+    FAnswerStep = 0;
+    FAnswerTimer.start(AnswerSteps[0]);
+}
+
+QWindow *PanelPlacement::LinkParent() const
+{
+    const bool full = FWindow->isVisible() && FWindow->isFullScreen() && !FWindow->isMinimized();
+    return full ? FWindow->windowHandle() : nullptr;
+}
+
 void PanelPlacement::WindowShown()
 {
     WatchExposure();
-    FAnswerStep = 0;
-    FAnswerTimer.start(AnswerSteps[0]);
+    StartAnswers();
 }
 
 void PanelPlacement::WindowLaidOut()
@@ -202,14 +213,15 @@ void PanelPlacement::WindowStateChanged()
     if (!FWindow->isVisible() || FWindow->isMinimized())
         return;
     Attach(FWindow->size() != FPlacedForSize);
-    FAnswerStep = 0;
-    FAnswerTimer.start(AnswerSteps[0]);
+    StartAnswers();
 }
 
 void PanelPlacement::FullScreenSwitched()
 {
-    FAnswerStep = 0;
-    FAnswerTimer.start(AnswerSteps[0]);
+    // The window took the focus to stay above docks; the panel stays above it.
+    if (QWidget *panel = Panel(); panel && panel->isVisible())
+        panel->raise();
+    StartAnswers();
     Settle(true);
 }
 
@@ -230,12 +242,10 @@ void PanelPlacement::Link()
     QWidget *panel = Panel();
     if (!panel || !panel->windowHandle())
         return;
-    const bool full = FWindow->isVisible() && FWindow->isFullScreen() && !FWindow->isMinimized();
     // A link to a window that is not managed yet is ignored: made once the
     // window is mapped.
-    QWindow *parent = full && FWindow->windowHandle() && FWindow->windowHandle()->isExposed()
-        ? FWindow->windowHandle() : nullptr;
-    if (full && !parent)
+    QWindow *parent = LinkParent();
+    if (parent && !parent->isExposed())
         return;
     if (panel->windowHandle()->transientParent() == parent)
         return;
@@ -258,8 +268,7 @@ void PanelPlacement::BeforePanelShow()
     if (!panel)
         return;
     panel->winId();  // the native window, to carry the link from its first map
-    QWindow *parent = FWindow->isVisible() && FWindow->isFullScreen() && !FWindow->isMinimized()
-        ? FWindow->windowHandle() : nullptr;
+    QWindow *parent = LinkParent();
     if (panel->windowHandle() && panel->windowHandle()->transientParent() != parent)
         panel->windowHandle()->setTransientParent(parent);
 }
@@ -276,8 +285,7 @@ void PanelPlacement::PanelShown()
         FPlace = Panel()->frameGeometry().topLeft();
         KeepWhole();
     }
-    FAnswerStep = 0;
-    FAnswerTimer.start(AnswerSteps[0]);
+    StartAnswers();
     QWidget *panel = Panel();
     if (FWindow->isFullScreen() && panel)
         panel->raise();

@@ -44,6 +44,7 @@
 
 class ControlPanel;
 class QWidget;
+class QWindow;
 
 class PanelPlacement : public QObject {
     Q_OBJECT
@@ -114,6 +115,9 @@ private:
     // Transient for the window exactly while the window is in full screen.
     void Link();
     void Settle(bool force);
+    void StartAnswers();
+    // The window the panel is transient for: this one while in full screen.
+    QWindow *LinkParent() const;
     void SettleDone();
     void AnswerStep();
     void WatchExposure();

@@ -10,8 +10,6 @@
 #include <QFileInfo>
 #include <QStandardPaths>
 #include <cmath>
-#include <filesystem>
-#include <system_error>
 
 namespace {
 
@@ -47,23 +45,6 @@ double RealValue(const QVariant &value, double fallback)
     bool ok = false;
     const double v = text.toDouble(&ok);
     return ok && std::isfinite(v) ? v : fallback;
-}
-
-std::filesystem::path NativePath(const QString &path)
-{
-#ifdef Q_OS_WIN
-    return std::filesystem::path(path.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(path).toStdString());
-#endif
-}
-
-// Replaces to, when it exists, in one step.
-bool Replace(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(NativePath(from), NativePath(to), error);
-    return !error;
 }
 
 QString RowGroup(int i) { return QStringLiteral("Ligne%1/").arg(i + 1); }
@@ -118,8 +99,8 @@ bool SaveTable(const QString &path, const std::vector<MeasureRow> &rows, QString
     // two steps the file is missing for a moment, and loading would then
     // take the backup.
     if (QFileInfo::exists(path))
-        Replace(path, ReadConfFile(path).Readable ? BackupPathOf(path) : UnreadPathOf(path));
-    if (!Replace(fresh, path)) {
+        ReplaceFile(path, ReadConfFile(path).Readable ? BackupPathOf(path) : UnreadPathOf(path));
+    if (!ReplaceFile(fresh, path)) {
         message = WriteFailureText(path, QStringLiteral("renommage impossible"));
         return false;
     }

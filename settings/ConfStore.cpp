@@ -22,14 +22,6 @@ std::filesystem::path NativePath(const QString &path)
 #endif
 }
 
-// Replaces to (when it exists) in one step, needing no free space.
-bool ReplaceFile(const QString &from, const QString &to)
-{
-    std::error_code error;
-    std::filesystem::rename(NativePath(from), NativePath(to), error);
-    return !error;
-}
-
 // Anything at the path, a dangling link included.
 bool Exists(const QString &path)
 {
@@ -127,6 +119,13 @@ QSettings::SettingsMap WithOurValues(const QSettings::SettingsMap &earlier, cons
 }
 
 } // namespace
+
+bool ReplaceFile(const QString &from, const QString &to)
+{
+    std::error_code error;
+    std::filesystem::rename(NativePath(from), NativePath(to), error);
+    return !error;
+}
 
 QString BackupPathOf(const QString &path) { return path + QLatin1String(".bak"); }
 

@@ -51,6 +51,8 @@ QSettings::SettingsMap LoadConfGroup(const QString &path, const QString &group);
 // values we do not know) is kept.
 SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList<StoredValue> &values);
 QString BackupPathOf(const QString &path);
+// Renames from over to (when it exists) in one step, needing no free space.
+bool ReplaceFile(const QString &from, const QString &to);
 QString UnreadPathOf(const QString &path);
 
 #ifdef Q_OS_WIN

@@ -37,18 +37,21 @@ def decimal(text):
     return float(text.replace(",", "."))
 
 
-def sweep(case, name, artifacts):
+def open_mesures(case, name, size, piston, duration):
+    """A run of 500 molecules of the given size index, the piston and the
+    duration index as given, opened up to the measurement window:
+    (title, run, animation, measurement window)."""
     title, _ = learn(case)
     config = case.config(name)
     write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {
         "Options/SplashFlag": "0",
-        "Animation/NbMolecsIndex": "15", "Animation/SizeMolecsIndex": SIZES[name],
-        "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": "100",
+        "Animation/NbMolecsIndex": "15", "Animation/SizeMolecsIndex": size,
+        "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": piston,
         "DisplayF/X": "0", "DisplayF/Y": "0", "DisplayF/W": "620", "DisplayF/H": "460",
         "MesuresF/X": "0", "MesuresF/Y": "0", "MesuresF/W": "1010", "MesuresF/H": "650",
         # The panel, which stays on top, out of the picture.
         "Options/AttachFlag": "0", "ControlF/X": "780", "ControlF/Y": "690",
-        "Mesures/DureeIndex": "3",
+        "Mesures/DureeIndex": duration,
     }))
     run = Fluxar(case.desktop, case.exe, config).start()
     case.runs.append(run)
@@ -57,6 +60,11 @@ def sweep(case, name, artifacts):
     case.desktop.keys(animation, "F6")
     mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
     time.sleep(1)
+    return title, run, animation, mesures
+
+
+def sweep(case, name, artifacts):
+    title, run, animation, mesures = open_mesures(case, name, SIZES[name], "100", "3")
     os.makedirs(artifacts, exist_ok=True)
     opened = os.path.join(artifacts, "mesures_%s_open.png" % name)
     case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, opened, check_rc=False)
@@ -98,24 +106,7 @@ def sweep(case, name, artifacts):
 
 
 def live_closed(case):
-    title, _ = learn(case)
-    config = case.config("live_closed")
-    write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {
-        "Options/SplashFlag": "0",
-        "Animation/NbMolecsIndex": "15", "Animation/SizeMolecsIndex": "0",
-        "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": "60",
-        "DisplayF/X": "0", "DisplayF/Y": "0", "DisplayF/W": "620", "DisplayF/H": "460",
-        "MesuresF/X": "0", "MesuresF/Y": "0", "MesuresF/W": "1010", "MesuresF/H": "650",
-        "Options/AttachFlag": "0", "ControlF/X": "780", "ControlF/Y": "690",
-        "Mesures/DureeIndex": "1",
-    }))
-    run = Fluxar(case.desktop, case.exe, config).start()
-    case.runs.append(run)
-    animation, _ = run.open_animation(run.main_window())
-    time.sleep(1)
-    case.desktop.keys(animation, "F6")
-    mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
-    time.sleep(1)
+    title, run, animation, mesures = open_mesures(case, "live_closed", "0", "60", "1")
     case.desktop.keys(mesures, "alt+b", opens_menu=False)  # "Balayage"
     time.sleep(3)
     os.makedirs(case.artifacts, exist_ok=True)
