@@ -1,8 +1,11 @@
 #include "Experiment.h"
 
 #include "GasState.h"
+#include "GasWindow.h"
 #include "SettingsStore.h"
+#include "TimeStep.h"
 
+#include <QElapsedTimer>
 #include <QStringList>
 #include <algorithm>
 #include <cmath>
@@ -74,13 +77,30 @@ void Experiment::SetInFit(int row, bool in)
         FRows[std::size_t(row)].InFit = in;
 }
 
-bool Experiment::StartSweep()
+bool Experiment::StartSweep(bool fast)
 {
     if (FSweep || TickMeter() != &FMeter || TickWatch() != &FWatch)
         return false;
     FSweep = std::make_unique<PistonSweep>(FMeter, FWatch, DurationTicks());
+    FFast = fast;
     FLastStop = SweepStop::Finished;
     return true;
+}
+
+bool Experiment::RunSlice(int budgetMs)
+{
+    if (!FastSweep())
+        return false;
+    QElapsedTimer clock;
+    clock.start();
+    bool added = false;
+    do {
+        StepMolecs();
+        added |= Update();
+    } while (FSweep && !clock.hasExpired(budgetMs));
+    // The class sees the piston go from place to place, also while paused.
+    TheGasWindow().DrawScene();
+    return added;
 }
 
 bool Experiment::Update()
@@ -114,12 +134,15 @@ void Experiment::CancelSweep(SweepStop why)
     FLastStop = why;
 }
 
-std::int64_t Experiment::RunFastSweep()
+QString TimeLeftText(std::int64_t seconds)
 {
-    if (FSweep)
-        return 0;
-    FLastStop = SweepStop::Finished;
-    return PistonSweep::RunFast(FMeter, FWatch, DurationTicks(), [this](const MeasureRow &row) { FRows.push_back(row); });
+    seconds = std::max<std::int64_t>(seconds, 0);
+    if (seconds < 60)
+        return QStringLiteral("%1 s").arg(seconds);
+    if (seconds < 3600)
+        return QStringLiteral("%1 min %2 s").arg(seconds / 60).arg(seconds % 60);
+    const std::int64_t minutes = (seconds + 59) / 60;
+    return QStringLiteral("%1 h %2 min").arg(minutes / 60).arg(minutes % 60, 2, 10, QLatin1Char('0'));
 }
 
 QString Experiment::StopText(SweepStop why)

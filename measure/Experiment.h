@@ -79,18 +79,23 @@ public:
     // The rows a fit against axis uses, in table order (0-based).
     std::vector<int> FitRows(GraphAxis axis) const { return ::FitRows(FRows, axis); }
 
-    // A live sweep, followed by Update; false when one runs already or the
-    // meter or the watch is not the time step's.
-    bool StartSweep();
+    // A sweep, false when one runs already or the meter or the watch is not
+    // the time step's. A live one follows the animation's ticks (Update); a
+    // fast one runs its own, without drawing them, in slices (RunSlice)
+    // between which the window stays responsive and may cancel it.
+    bool StartSweep(bool fast = false);
     bool Sweeping() const { return FSweep != nullptr; }
+    bool FastSweep() const { return FSweep && FFast; }
     const PistonSweep *Sweep() const { return FSweep.get(); }
     // Follows a live sweep: rows of finished points go into the table; a
     // change of the gas stops it (SweepNote says why). True when rows came.
     bool Update();
     // Stops a live sweep, the piston back where it was.
     void CancelSweep(SweepStop why);
-    // The whole sweep at once; the gas ticks it ran (0: none).
-    std::int64_t RunFastSweep();
+    // Runs the ticks of a fast sweep for about budgetMs of wall time (one
+    // tick at least), rows going into the table, then draws the scene once;
+    // true when rows came. Does nothing unless a fast sweep runs.
+    bool RunSlice(int budgetMs);
     // How the last sweep ended, and its words for the window ("" while none
     // ended, or it finished).
     SweepStop LastStop() const { return FLastStop; }
@@ -104,7 +109,12 @@ private:
     std::vector<MeasureRow> FRows;
     std::unique_ptr<PistonSweep> FSweep;
     SweepStop FLastStop = SweepStop::Finished;
+    bool FFast = false;
 };
+
+// A time still to go, rounded up to the second, as the sweep bar says it:
+// "45 s", "1 min 20 s", "1 h 05 min".
+QString TimeLeftText(std::int64_t seconds);
 
 // Table rows (0-based) as the window numbers them: "ligne 4",
 // "lignes 3 à 10", "lignes 1, 3, 5 à 8".

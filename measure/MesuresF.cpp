@@ -33,6 +33,8 @@ TMesuresF *MesuresF = nullptr;
 
 namespace {
 constexpr int RefreshMs = 250;  // 4 times a second at most
+// A fast sweep runs its ticks for this long, then lets the window answer.
+constexpr int SliceMs = 40;
 
 QString Rate(double v) { return std::isfinite(v) ? QLocale(QLocale::French).toString(v, 'f', 1) : QStringLiteral("—"); }
 QString Whole(double v) { return QLocale(QLocale::French).toString(v, 'f', 0); }
@@ -72,6 +74,8 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     resize(880, 660);
     FRefreshTimer.setInterval(RefreshMs);
     connect(&FRefreshTimer, &QTimer::timeout, this, &TMesuresF::Refresh);
+    FSliceTimer.setInterval(0);
+    connect(&FSliceTimer, &QTimer::timeout, this, &TMesuresF::RunSlice);
     RowsChanged();
 }
 
@@ -306,7 +310,7 @@ void TMesuresF::Refresh()
         SweepEnded();
     }
     OfferSweeps();
-    if (FExperiment.Sweeping()) {
+    if (FExperiment.Sweeping() && !FExperiment.FastSweep()) {
         if (FExperiment.Update())
             RowsChanged();
         if (FExperiment.Sweeping())
@@ -395,11 +399,14 @@ void TMesuresF::ShowSweep()
     if (!sweep)
         return;
     FSweepBar->setValue(int(sweep->Progress() * 1000));
-    const QString point = QStringLiteral("Point %1/%2 : ").arg(sweep->Point() + 1).arg(PistonSweep::Points);
-    FSweepBar->setFormat(sweep->Waiting() ? point + QStringLiteral("répartition du gaz, encore %1 s").arg(SecondsLeft(sweep->WaitLeft()))
-                                          : point + QStringLiteral("mesure, %1 s sur %2 s")
-                                                        .arg(Seconds(sweep->MeasuredTicks()))
-                                                        .arg(DurationTicks() / TicksPerSecond));
+    QString text = QStringLiteral("Point %1/%2").arg(sweep->Point() + 1).arg(PistonSweep::Points);
+    if (FExperiment.FastSweep())
+        text += QStringLiteral(" : balayage rapide");
+    else
+        text += QStringLiteral(", reste %1 : %2")
+                    .arg(TimeLeftText((sweep->TicksLeft() + TicksPerSecond - 1) / TicksPerSecond),
+                         sweep->Waiting() ? QStringLiteral("répartition du gaz") : QStringLiteral("mesure"));
+    FSweepBar->setFormat(text);
     FSweepBar->setTextVisible(true);
 }
 
@@ -444,8 +451,9 @@ void TMesuresF::SweepEnded()
 {
     SweepRunning(false);
     // How it ended stays on the bar until the next sweep.
+    FSliceTimer.stop();
     const QString stop = Experiment::StopText(FExperiment.LastStop());
-    FSweepBar->setValue(stop.isEmpty() ? 1000 : 0);
+    FSweepBar->setValue(0);  // idle, the bar is empty: only its words stay
     FSweepBar->setFormat(stop.isEmpty() ? QStringLiteral("Balayage terminé") : stop);
     FSweepBar->setToolTip(Experiment::StopWhy(FExperiment.LastStop()));
     FSweepBar->setTextVisible(true);
@@ -460,15 +468,27 @@ void TMesuresF::BalayBoutClick()
 
 void TMesuresF::RapideBoutClick()
 {
-    if (FExperiment.Sweeping() || !AnimationOpen())
+    if (!AnimationOpen() || !FExperiment.StartSweep(true))
         return;
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    const bool ran = FExperiment.RunFastSweep() > 0;
-    QApplication::restoreOverrideCursor();
-    if (ran)
+    SweepRunning(true);
+    FSliceTimer.start();
+}
+
+void TMesuresF::RunSlice()
+{
+    if (FExperiment.Sweeping() && !AnimationOpen()) {
+        FExperiment.CancelSweep(SweepStop::AnimationClosed);
         SweepEnded();
-    RowsChanged();
-    Refresh();
+        return;
+    }
+    if (FExperiment.RunSlice(SliceMs))
+        RowsChanged();
+    if (FExperiment.Sweeping()) {
+        ShowSweep();
+    } else {
+        SweepEnded();
+        Refresh();
+    }
 }
 
 void TMesuresF::AnnulBoutClick()

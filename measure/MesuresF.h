@@ -81,6 +81,8 @@ private:
     // The sweep bar: the point under way, waiting or measuring.
     void ShowSweep();
     void SweepRunning(bool running);
+    // Runs a slice of a fast sweep, and ends it after its last.
+    void RunSlice();
     // A sweep ended: the buttons back, and how it ended on the bar.
     void SweepEnded();
     // The sweep buttons follow the animation window and a running sweep.
@@ -90,6 +92,7 @@ private:
 
     Experiment FExperiment;
     QTimer FRefreshTimer;
+    QTimer FSliceTimer;  // a fast sweep's slices, back to back
     bool FFilling = false;  // the table is being filled: its ticks are not the teacher's
     QLabel *FRateLab = nullptr;
     QLabel *FStateLab = nullptr;

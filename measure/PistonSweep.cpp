@@ -132,6 +132,20 @@ double PistonSweep::Progress() const
     return (FPoint + std::clamp(phase, 0.0, 1.0)) / Points;
 }
 
+std::int64_t PistonSweep::TicksLeft() const
+{
+    if (Done())
+        return 0;
+    std::int64_t left = WaitLeft() + FDuration - MeasuredTicks();
+    const std::int32_t here = HeightAt(FPlaces[std::size_t(FPoint)]);
+    for (int p = FPoint + 1; p < Points; ++p) {
+        left += FDuration;
+        if (here > 0)
+            left += FPointWait * HeightAt(FPlaces[std::size_t(p)]) / here;
+    }
+    return left;
+}
+
 void PistonSweep::Cancel()
 {
     PCPiston = FSaved;

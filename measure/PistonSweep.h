@@ -65,6 +65,12 @@ public:
     std::int64_t WaitedTicks() const;
     // How far the sweep has come, 0..1, for a progress bar.
     double Progress() const;
+    // Ticks still to go, for "reste 1 min 20 s": the rest of this point, and
+    // for each next one its duration and a wait scaled from this point's by
+    // the height (the spread time is proportional to it). Exact but for the
+    // rounding of each wait and a late Update; a moved piston makes it a
+    // guess until the next point.
+    std::int64_t TicksLeft() const;
     // Puts the piston back where it was (a cancel); a finished sweep already has.
     void Cancel();
 

@@ -71,10 +71,14 @@ def sweep(case, name, artifacts):
     print("picture of the window as it opened: %s" % opened)
     case.desktop.keys(mesures, "Return", opens_menu=False)  # "Relever", too early
     case.desktop.keys(mesures, "alt+p", opens_menu=False)  # "Balayage rapide"
-    time.sleep(3)
-    case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
-    text = wait_until("the table on the clipboard", lambda: case.desktop.run(
-        "xclip", "-o", "-selection", "clipboard", check_rc=False).stdout, 10)
+
+    def copied_rows():
+        # The fast sweep runs in slices while the window answers: "Copier"
+        # until its eight rows are there.
+        case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
+        text = case.desktop.run("xclip", "-o", "-selection", "clipboard", check_rc=False).stdout
+        return text if text.count("\n") >= 10 else ""
+    text = wait_until("the table on the clipboard", copied_rows, 60)
     lines = text.rstrip("\n").split("\n")
     print("\n".join(lines))
     check(len(lines) == 10, "%d lines on the clipboard, expected a header and 9 rows" % len(lines))

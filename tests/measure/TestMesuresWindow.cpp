@@ -17,6 +17,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -44,6 +45,9 @@ private slots:
     }
     void enterRecordsAndTheTableExports();
     void liveSweepAndCancel();
+    void fastSweepLetsTheWindowAnswer();
+    void timeLeftText_data();
+    void timeLeftText();
     void sweepStopsWhenTheGasChanges_data();
     void sweepStopsWhenTheGasChanges();
     void sweepsNeedTheAnimation();
@@ -53,6 +57,29 @@ private slots:
 private:
     std::unique_ptr<TDisplayF> FDisplay;
 };
+
+namespace {
+// The ticks come from the animation; the window follows at its refresh,
+// every 5th tick. Until the sweep ends, or for ticks ticks.
+int RunSweep(TMesuresF &window, int ticks = 1000000)
+{
+    int tick = 0;
+    while (window.Exp().Sweeping() && tick < ticks) {
+        StepMolecs();
+        if (++tick % 5 == 0)
+            window.Refresh();
+    }
+    return tick;
+}
+
+QProgressBar *Bar(TMesuresF &window) { return window.findChild<QProgressBar *>(); }
+
+// A fast sweep runs in slices from the event loop.
+void FinishFastSweep(TMesuresF &window)
+{
+    QTRY_VERIFY_WITH_TIMEOUT(!window.Exp().Sweeping(), 120000);
+}
+} // namespace
 
 void TestMesuresWindow::enterRecordsAndTheTableExports()
 {
@@ -68,6 +95,7 @@ void TestMesuresWindow::enterRecordsAndTheTableExports()
     QCOMPARE(window.Rows()[0].Seconds, 1.0);
     QCOMPARE(window.Rows()[0].Volume, 523.0 * 349.0);
     window.RapideBoutClick();
+    FinishFastSweep(window);
     QCOMPARE(int(window.Rows().size()), 9);
     QCOMPARE(PCPiston, 100);
     auto *table = window.findChild<QTableWidget *>();
@@ -91,22 +119,52 @@ void TestMesuresWindow::enterRecordsAndTheTableExports()
     QCOMPARE(table->rowCount(), 0);
 }
 
-namespace {
-// The ticks come from the animation; the window follows at its refresh,
-// every 5th tick. Until the sweep ends, or for ticks ticks.
-int RunSweep(TMesuresF &window, int ticks = 1000000)
+
+void TestMesuresWindow::fastSweepLetsTheWindowAnswer()
 {
-    int tick = 0;
-    while (window.Exp().Sweeping() && tick < ticks) {
-        StepMolecs();
-        if (++tick % 5 == 0)
-            window.Refresh();
-    }
-    return tick;
+    TMesuresF window;
+    window.show();
+    PCPiston = 90;
+    ApplyPiston();
+    window.RapideBoutClick();
+    QVERIFY(window.Exp().FastSweep());
+    QCOMPARE(PCPiston, 100);
+    // The click returns at once, the ticks run in slices from the event
+    // loop: the window answers, the bar shows the point, and "Annuler" stops
+    // the sweep, the piston back.
+    QVERIFY2(Bar(window)->format().startsWith(QStringLiteral("Point 1/8 : balayage rapide")), qPrintable(Bar(window)->format()));
+    window.AnnulBoutClick();
+    QVERIFY(!window.Exp().Sweeping());
+    QCOMPARE(PCPiston, 90);
+    QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage annulé"));
+    QVERIFY(window.Rows().empty());
+
+    window.RapideBoutClick();
+    FinishFastSweep(window);
+    QCOMPARE(int(window.Rows().size()), 8);
+    QCOMPARE(PCPiston, 90);
+    QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage terminé"));
 }
 
-QProgressBar *Bar(TMesuresF &window) { return window.findChild<QProgressBar *>(); }
-} // namespace
+void TestMesuresWindow::timeLeftText_data()
+{
+    QTest::addColumn<qint64>("seconds");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("none") << qint64(0) << QStringLiteral("0 s");
+    QTest::newRow("seconds") << qint64(59) << QStringLiteral("59 s");
+    QTest::newRow("a minute") << qint64(60) << QStringLiteral("1 min 0 s");
+    QTest::newRow("minutes") << qint64(80) << QStringLiteral("1 min 20 s");
+    QTest::newRow("under an hour") << qint64(3599) << QStringLiteral("59 min 59 s");
+    // Over an hour, whole minutes rounded up: 3661 s is 61.02 min.
+    QTest::newRow("hours") << qint64(3661) << QStringLiteral("1 h 02 min");
+}
+
+void TestMesuresWindow::timeLeftText()
+{
+    QFETCH(qint64, seconds);
+    QFETCH(QString, text);
+    QCOMPARE(TimeLeftText(seconds), text);
+}
 
 void TestMesuresWindow::liveSweepAndCancel()
 {
@@ -116,12 +174,17 @@ void TestMesuresWindow::liveSweepAndCancel()
     window.Refresh();
     // The first place needs no move, but nothing is known of how the gas
     // was laid out: the sweep waits, and the bar says so.
-    QVERIFY2(Bar(window)->format().startsWith(QStringLiteral("Point 1/8 : répartition du gaz, encore ")),
-             qPrintable(Bar(window)->format()));
+    // 8 points of 1 s, and 8 waits of at least 3 round trips of 2 x 349 px
+    // at 5 px/tick (420 ticks, 21 s): more than a minute in all.
+    const QRegularExpression first(QStringLiteral("^Point 1/8, reste (\\d+) min (\\d+) s : répartition du gaz$"));
+    const QRegularExpressionMatch left = first.match(Bar(window)->format());
+    QVERIFY2(left.hasMatch(), qPrintable(Bar(window)->format()));
+    QVERIFY(left.captured(1).toInt() >= 1);
     RunSweep(window);
     QCOMPARE(int(window.Rows().size()), 8);
     QCOMPARE(PCPiston, 100);
     QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage terminé"));
+    QCOMPARE(Bar(window)->value(), 0);  // idle, the bar is empty
 
     PCPiston = 90;
     ApplyPiston();
@@ -284,6 +347,7 @@ void TestMesuresWindow::earlyRowsAreMarkedAndLeftOutOfTheFits()
 
     // A sweep adds rows 4 to 11; the whole row 3 is of the same gas.
     window.RapideBoutClick();
+    FinishFastSweep(window);
     QCOMPARE(int(window.Rows().size()), 11);
     auto *fits = window.findChild<QLabel *>(QStringLiteral("FitLab"));
     QVERIFY2(fits->text().endsWith(QStringLiteral("\nAjustement : lignes 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),

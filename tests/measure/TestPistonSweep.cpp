@@ -126,6 +126,7 @@ void TestPistonSweep::liveSweepFollowsTheTicks()
     PistonSweep sweep(meter, watch, 20);
     QCOMPARE(PCPiston, 100);
     QVERIFY(sweep.Waiting() && sweep.WaitLeft() == firstWait);
+    const std::int64_t foreseen = sweep.TicksLeft();
     int rows = 0, ticks = 0;
     while (!sweep.Done() && ticks < 100000) {
         StepMolecs();
@@ -143,6 +144,13 @@ void TestPistonSweep::liveSweepFollowsTheTicks()
     QVERIFY2(ticks >= sweep.WaitedTicks() + 8 * 20 && ticks <= sweep.WaitedTicks() + 8 * 24,
              qPrintable(QStringLiteral("%1 ticks, %2 waited").arg(ticks).arg(sweep.WaitedTicks())));
     QCOMPARE(sweep.Progress(), 1.0);
+    QCOMPARE(sweep.TicksLeft(), std::int64_t(0));
+    // What the sweep foresaw at its start is what it took: each later wait
+    // is scaled from the first by the height, so it may be short by the
+    // rounding up of the real one (1 tick a point), and each point may end
+    // up to 4 ticks late, read every 5th tick.
+    QVERIFY2(ticks >= foreseen && ticks <= foreseen + 8 * (1 + 4),
+             qPrintable(QStringLiteral("%1 ticks, %2 foreseen").arg(ticks).arg(foreseen)));
     QCOMPARE(PCPiston, 100);
     QVERIFY(window.Log.isEmpty());  // the animation's timer is left alone
 
