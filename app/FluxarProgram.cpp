@@ -42,6 +42,7 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     TMesuresF *mesures = FMesures.get();
     mesures->RestoreTable();  // a lesson goes on after a quit
     FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
+    FDisplay->SetMesuresRecorder([mesures] { mesures->RecordKey(); });
 }
 
 FluxarProgram::~FluxarProgram() { End(); }

@@ -345,6 +345,7 @@ bool TDisplayF::IsWindowKey(int key)
     case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6:
     case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
     case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
+    case Qt::Key_Return: case Qt::Key_Enter:
         return true;
     default:
         return false;
@@ -364,6 +365,10 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
             PauseMenuClick();
         break;
     case Qt::Key_Right: StepOnce(); break;
+    case Qt::Key_Return: case Qt::Key_Enter:
+        if (FRecordMesure)
+            FRecordMesure();
+        break;
     case Qt::Key_PageUp: case Qt::Key_Up: PistonKey(1); break;
     case Qt::Key_PageDown: case Qt::Key_Down: PistonKey(-1); break;
     case Qt::Key_Escape:

@@ -55,6 +55,8 @@ public:
     // Opens the measurement window (F6 and its popup item); it lives in a
     // folder above this one, so the program plugs it in.
     void SetMesuresOpener(std::function<void()> open) { FOpenMesures = std::move(open); }
+    // What Enter does: "Relever" in the measurement window, when it is shown.
+    void SetMesuresRecorder(std::function<void()> record) { FRecordMesure = std::move(record); }
 
     // The layout; also run by the panel's counter button.
     void FormResize();
@@ -136,6 +138,7 @@ private:
     PanelPlacement *FPlacement;
     QWidget *FMainWindow = nullptr;
     std::function<void()> FOpenMesures;
+    std::function<void()> FRecordMesure;
     bool FSetupPending = true;
     bool FLayoutEnabled = true;
     bool FPaused = false;

@@ -20,6 +20,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QAbstractSpinBox>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
@@ -77,6 +80,18 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     FSliceTimer.setInterval(0);
     connect(&FSliceTimer, &QTimer::timeout, this, &TMesuresF::RunSlice);
     RowsChanged();
+    // Tab goes through every control, the table included, and the first
+    // is "Relever".
+    FTable->setTabKeyNavigation(false);
+    FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
+    FGraph->setFocusPolicy(Qt::NoFocus);
+    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FBalayBout, FRapideBout, FAnnulBout, FAideBout,
+                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout};
+    for (int i = 1; i < order.size(); ++i)
+        setTabOrder(order[i - 1], order[i]);
+    FRelevBout->setFocus();
+    for (QWidget *child : findChildren<QWidget *>())
+        child->installEventFilter(this);
 }
 
 TMesuresF::~TMesuresF() = default;
@@ -158,7 +173,8 @@ void TMesuresF::BuildForm()
     FSweepBar->setRange(0, 1000);
     FSweepBar->setTextVisible(false);
     FAnnulBout = Button(QStringLiteral("&Annuler"), this);
-    auto *aide = Button(QStringLiteral("Ai&de"), this);
+    FAideBout = Button(QStringLiteral("Ai&de"), this);
+    auto *aide = FAideBout;
     for (QPushButton *b : {FRelevBout, FSupprBout, FEffacerBout, FBalayBout, FRapideBout})
         buttons->addWidget(b);
     buttons->addWidget(FSweepBar, 1);
@@ -181,9 +197,11 @@ void TMesuresF::BuildForm()
     FTable->verticalHeader()->setDefaultSectionSize(20);
     tableLayout->addWidget(FTable);
     auto *exportRow = new QHBoxLayout;
-    auto *copier = Button(QStringLiteral("&Copier"), tablePane);
+    FCopierBout = Button(QStringLiteral("&Copier"), tablePane);
+    auto *copier = FCopierBout;
     copier->setToolTip(QStringLiteral("Copie le tableau, à coller dans un tableur"));
-    auto *enreg = Button(QStringLiteral("E&nregistrer..."), tablePane);
+    FEnregBout = Button(QStringLiteral("E&nregistrer..."), tablePane);
+    auto *enreg = FEnregBout;
     exportRow->addWidget(copier);
     exportRow->addWidget(enreg);
     exportRow->addStretch(1);
@@ -199,7 +217,8 @@ void TMesuresF::BuildForm()
     axisRow->addWidget(new QLabel(QStringLiteral("En abscisse :"), graphPane));
     axisRow->addWidget(FAxeCombo);
     axisRow->addStretch(1);
-    auto *image = Button(QStringLiteral("&Image..."), graphPane);
+    FImageBout = Button(QStringLiteral("&Image..."), graphPane);
+    auto *image = FImageBout;
     axisRow->addWidget(image);
     graphLayout->addLayout(axisRow);
     FGraph = new RateGraph(graphPane);
@@ -273,12 +292,9 @@ void TMesuresF::closeEvent(QCloseEvent *event)
 
 void TMesuresF::keyPressEvent(QKeyEvent *event)
 {
-    switch (event->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        if (FRelevBout->isEnabled())
-            RelevBoutClick();
+    if (PresenterKey(event))
         return;
+    switch (event->key()) {
     case Qt::Key_Delete:
         SupprBoutClick();
         return;
@@ -288,6 +304,50 @@ void TMesuresF::keyPressEvent(QKeyEvent *event)
     default:
         QWidget::keyPressEvent(event);
     }
+}
+
+bool TMesuresF::eventFilter(QObject *watched, QEvent *event)
+{
+    // A button or a closed list with the focus would take Space, Enter or
+    // Page Up for itself (a list would change the duration): the
+    // presenter's keys act as in the animation window first.
+    if (event->type() == QEvent::KeyPress && PresenterKey(static_cast<QKeyEvent *>(event)))
+        return true;
+    return QWidget::eventFilter(watched, event);
+}
+
+bool TMesuresF::PresenterKey(QKeyEvent *event)
+{
+    // Being typed into, a text control keeps its keys (an open list's
+    // popup gets them before this window sees them).
+    QWidget *focus = QApplication::focusWidget();
+    if (qobject_cast<QLineEdit *>(focus) || qobject_cast<QAbstractSpinBox *>(focus) || qobject_cast<QTextEdit *>(focus))
+        return false;
+    if (event->modifiers() & ~Qt::KeypadModifier)
+        return false;
+    switch (event->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        RecordKey();
+        break;
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Space:
+        if (AnimationOpen())
+            QCoreApplication::sendEvent(DisplayF, event);
+        break;
+    default:
+        return false;
+    }
+    // Taken: not passed on to the parent widgets as well.
+    event->accept();
+    return true;
+}
+
+void TMesuresF::RecordKey()
+{
+    if (isVisible() && FRelevBout->isEnabled())
+        RelevBoutClick();
 }
 
 bool TMesuresF::AnimationOpen() { return DisplayF && DisplayF->isVisible(); }

@@ -65,15 +65,23 @@ public:
     bool SaveImage(const QString &path);
     // Refreshes the live part and follows a running sweep.
     void Refresh();
+    // Enter, here or in the animation window or the panel: "Relever" when
+    // this window is shown and may record.
+    void RecordKey();
 
 protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildForm();
+    // Enter records; Page Up, Page Down and Space go to the animation
+    // window (piston, pause), from any control but one being typed into.
+    // True when the key was taken.
+    bool PresenterKey(QKeyEvent *event);
     // The table anew, then the fits.
     void RowsChanged();
     // The graph and the fit text of the rows each fit uses.
@@ -107,6 +115,10 @@ private:
     QPushButton *FBalayBout = nullptr;
     QPushButton *FRapideBout = nullptr;
     QPushButton *FAnnulBout = nullptr;
+    QPushButton *FAideBout = nullptr;
+    QPushButton *FCopierBout = nullptr;
+    QPushButton *FEnregBout = nullptr;
+    QPushButton *FImageBout = nullptr;
     QProgressBar *FSweepBar = nullptr;
     QTableWidget *FTable = nullptr;
     QComboBox *FAxeCombo = nullptr;

@@ -46,6 +46,9 @@ private slots:
     void enterRecordsAndTheTableExports();
     void liveSweepAndCancel();
     void fastSweepLetsTheWindowAnswer();
+    void presenterKeysFromEveryControl_data();
+    void presenterKeysFromEveryControl();
+    void tabLeavesTheTable();
     void timeLeftText_data();
     void timeLeftText();
     void sweepStopsWhenTheGasChanges_data();
@@ -144,6 +147,71 @@ void TestMesuresWindow::fastSweepLetsTheWindowAnswer()
     QCOMPARE(int(window.Rows().size()), 8);
     QCOMPARE(PCPiston, 90);
     QCOMPARE(Bar(window)->format(), QStringLiteral("Balayage terminé"));
+}
+
+void TestMesuresWindow::presenterKeysFromEveryControl_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::newRow("window") << QString();
+    QTest::newRow("duration list") << QStringLiteral("QComboBox");
+    QTest::newRow("table") << QStringLiteral("QTableWidget");
+    QTest::newRow("button") << QStringLiteral("QPushButton");
+}
+
+void TestMesuresWindow::presenterKeysFromEveryControl()
+{
+    QFETCH(QString, control);
+    MakeGas(12, 5, 500, 70, 81);
+    TMesuresF window;
+    window.show();
+    QWidget *target = &window;
+    if (!control.isEmpty())
+        target = window.findChild<QWidget *>(QString(), Qt::FindChildrenRecursively);
+    for (QWidget *w : window.findChildren<QWidget *>())
+        if (w->metaObject()->className() == control)
+            target = w;
+    auto *duration = window.findChildren<QComboBox *>().first();
+    const int chosen = duration->currentIndex();
+
+    // Page Up raises the piston by 2 %, Page Down lowers it; the list keeps
+    // its choice.
+    QTest::keyClick(target, Qt::Key_PageUp);
+    QCOMPARE(PCPiston, 68);
+    QTest::keyClick(target, Qt::Key_PageDown);
+    QTest::keyClick(target, Qt::Key_PageDown);
+    QCOMPARE(PCPiston, 72);
+    QCOMPARE(duration->currentIndex(), chosen);
+    // Space pauses the animation, and again goes on.
+    QVERIFY(!FDisplay->Paused());
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(FDisplay->Paused());
+    QTest::keyClick(target, Qt::Key_Space);
+    QVERIFY(!FDisplay->Paused());
+    // Enter records, here and from the animation window.
+    for (int i = 0; i < 20; ++i)
+        StepMolecs();
+    QTest::keyClick(target, Qt::Key_Return);
+    QCOMPARE(int(window.Rows().size()), 1);
+    FDisplay->SetMesuresRecorder([&window] { window.RecordKey(); });
+    QTest::keyClick(FDisplay.get(), Qt::Key_Enter, Qt::KeypadModifier);
+    QCOMPARE(int(window.Rows().size()), 2);
+    FDisplay->SetMesuresRecorder(nullptr);
+    QCOMPARE(duration->currentIndex(), chosen);
+}
+
+void TestMesuresWindow::tabLeavesTheTable()
+{
+    TMesuresF window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    // Focus opens on "Relever", not on a list that Page Up would change.
+    QCOMPARE(QApplication::focusWidget()->metaObject()->className(), "QPushButton");
+    QCOMPARE(static_cast<QPushButton *>(QApplication::focusWidget())->text(), QStringLiteral("&Relever"));
+    auto *table = window.findChild<QTableWidget *>();
+    table->setFocus();
+    QTest::keyClick(table, Qt::Key_Tab);
+    QVERIFY(QApplication::focusWidget() != table);
 }
 
 void TestMesuresWindow::timeLeftText_data()
