@@ -101,12 +101,13 @@ public:
     // The panel was hidden because the window was minimised; it comes back
     // with the window, and ControlShown stays true meanwhile.
     bool HiddenWithWindow() const { return FHiddenWithWindow; }
+    // The panel's window; nullptr while there is no panel.
+    QWidget *Panel() const;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    QWidget *Panel() const;
     // Attaches now. Unless forced, only a panel still where it was last put.
     void Attach(bool force);
     bool StillWherePut() const;

@@ -1,10 +1,14 @@
 #include "MesuresF.h"
 
 #include "TableFile.h"
+#include "WindowPlace.h"
 
+#include "ChartZoom.h"
 #include "DisplayF.h"
+#include "FirstPlace.h"
 #include "GasState.h"
 #include "HelpService.h"
+#include "PanelPlacement.h"
 #include "RateGraph.h"
 #include "RateStrip.h"
 #include "SettingsStore.h"
@@ -20,6 +24,9 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QScreen>
+#include <QShortcut>
+#include <QWindow>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QAbstractSpinBox>
@@ -30,12 +37,17 @@
 #include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
+#include <array>
 #include <cmath>
 
 TMesuresF *MesuresF = nullptr;
 
 namespace {
 constexpr int RefreshMs = 250;  // 4 times a second at most
+// The zooms Ctrl + and Ctrl - go through, percent.
+constexpr std::array<int, 7> ZoomLevels{100, 125, 150, 175, 200, 250, 300};
+// Narrower than this (at zoom 100), the window stacks its parts.
+constexpr int NarrowWidth = 760;
 // A fast sweep runs its ticks for this long, then lets the window answer.
 constexpr int SliceMs = 40;
 
@@ -74,6 +86,7 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral(" Mesures"));
     setAttribute(Qt::WA_QuitOnClose, false);
     BuildForm();
+    ApplyZoom();
     resize(880, 660);
     FRefreshTimer.setInterval(RefreshMs);
     connect(&FRefreshTimer, &QTimer::timeout, this, &TMesuresF::Refresh);
@@ -85,8 +98,8 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     FTable->setTabKeyNavigation(false);
     FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
     FGraph->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FBalayBout, FRapideBout, FAnnulBout, FAideBout,
-                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout};
+    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout, FRapideBout, FAnnulBout,
+                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout, FGraphOnlyBout};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     FRelevBout->setFocus();
@@ -113,9 +126,16 @@ bool TMesuresF::KeepTable()
 
 void TMesuresF::BuildForm()
 {
-    auto *main = new QVBoxLayout(this);
+    auto *outer = new QVBoxLayout(this);
+    // Everything above the table and its graph, hidden together in the
+    // "graph only" view.
+    FUpper = new QWidget(this);
+    auto *main = new QVBoxLayout(FUpper);
+    main->setContentsMargins(0, 0, 0, 0);
+    outer->addWidget(FUpper, 2);
 
-    auto *top = new QHBoxLayout;
+    FTopLayout = new QBoxLayout(QBoxLayout::LeftToRight);
+    auto *top = FTopLayout;
     auto *left = new QVBoxLayout;
     FRateLab = new QLabel(this);
     FRateLab->setObjectName(QStringLiteral("RateLab"));
@@ -143,6 +163,7 @@ void TMesuresF::BuildForm()
     large.setPixelSize(20);
     FTheoryLab->setFont(large);
     FGasLab = new QLabel(this);
+    FGasLab->setWordWrap(true);
     auto *timeRow = new QHBoxLayout;
     FTimeLab = new QLabel(this);
     FDureeCombo = new QComboBox(this);
@@ -159,10 +180,13 @@ void TMesuresF::BuildForm()
     main->addLayout(top);
 
     FStrip = new RateStrip(this);
-    FStrip->setMinimumHeight(170);
-    main->addWidget(FStrip, 2);
+    FStrip->setMinimumHeight(110);
+    main->addWidget(FStrip, 1);
 
+    // Two rows, so that the window may stand narrow beside the animation:
+    // the table's buttons, then the sweep's.
     auto *buttons = new QHBoxLayout;
+    auto *sweeps = new QHBoxLayout;
     FRelevBout = Button(QStringLiteral("&Relever"), this);
     FRelevBout->setToolTip(QStringLiteral("Ajoute la mesure en cours au tableau [ Entrée ]"));
     FSupprBout = Button(QStringLiteral("&Supprimer"), this);
@@ -172,18 +196,27 @@ void TMesuresF::BuildForm()
     FSweepBar = new QProgressBar(this);
     FSweepBar->setRange(0, 1000);
     FSweepBar->setTextVisible(false);
+    FSweepBar->setMinimumWidth(60);
     FAnnulBout = Button(QStringLiteral("&Annuler"), this);
     FAideBout = Button(QStringLiteral("Ai&de"), this);
     auto *aide = FAideBout;
-    for (QPushButton *b : {FRelevBout, FSupprBout, FEffacerBout, FBalayBout, FRapideBout})
+    for (QPushButton *b : {FRelevBout, FSupprBout, FEffacerBout})
         buttons->addWidget(b);
-    buttons->addWidget(FSweepBar, 1);
-    buttons->addWidget(FAnnulBout);
+    buttons->addStretch(1);
     buttons->addWidget(aide);
+    sweeps->addWidget(FBalayBout);
+    sweeps->addWidget(FRapideBout);
+    sweeps->addWidget(FSweepBar, 1);
+    sweeps->addWidget(FAnnulBout);
     main->addLayout(buttons);
+    main->addLayout(sweeps);
 
+    main = outer;
     auto *split = new QSplitter(Qt::Horizontal, this);
+    FSplit = split;
+    split->setChildrenCollapsible(false);
     auto *tablePane = new QWidget(split);
+    FTablePane = tablePane;
     auto *tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     FTable = new QTableWidget(0, Columns, tablePane);
@@ -220,9 +253,13 @@ void TMesuresF::BuildForm()
     FImageBout = Button(QStringLiteral("&Image..."), graphPane);
     auto *image = FImageBout;
     axisRow->addWidget(image);
+    FGraphOnlyBout = Button(QStringLiteral("&Graphique seul"), graphPane);
+    FGraphOnlyBout->setCheckable(true);
+    FGraphOnlyBout->setToolTip(QStringLiteral("Le graphique et ses ajustements sur tout l'écran [ F11 ; Échap pour revenir ]"));
+    axisRow->addWidget(FGraphOnlyBout);
     graphLayout->addLayout(axisRow);
     FGraph = new RateGraph(graphPane);
-    FGraph->setMinimumHeight(200);
+    FGraph->setMinimumHeight(150);
     graphLayout->addWidget(FGraph, 1);
     FFitLab = new QLabel(graphPane);
     FFitLab->setObjectName(QStringLiteral("FitLab"));
@@ -242,6 +279,15 @@ void TMesuresF::BuildForm()
     connect(copier, &QPushButton::clicked, this, &TMesuresF::CopierBoutClick);
     connect(enreg, &QPushButton::clicked, this, &TMesuresF::EnregBoutClick);
     connect(image, &QPushButton::clicked, this, &TMesuresF::ImageBoutClick);
+    connect(FGraphOnlyBout, &QPushButton::toggled, this, &TMesuresF::ShowGraphOnly);
+    // The zoom of the whole window, for the back of the room.
+    const auto shortcut = [this](const QKeySequence &keys, int step) {
+        connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] { StepZoom(step); });
+    };
+    shortcut(QKeySequence::ZoomIn, 1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_Equal), 1);
+    shortcut(QKeySequence::ZoomOut, -1);
+    shortcut(QKeySequence(Qt::CTRL | Qt::Key_0), 0);
     connect(aide, &QPushButton::clicked, this, [] { HelpJump(QStringLiteral("MESURES")); });
     connect(FDureeCombo, &QComboBox::currentIndexChanged, this, [this](int i) {
         MesuresDureeIndex = i;
@@ -257,16 +303,124 @@ void TMesuresF::BuildForm()
     SweepRunning(false);
 }
 
+int TMesuresF::Zoom() { return std::clamp(MesuresZoom, ZoomLevels.front(), ZoomLevels.back()); }
+
+void TMesuresF::StepZoom(int step)
+{
+    const int now = Zoom();
+    int next = ZoomLevels.front();
+    if (step > 0) {
+        next = ZoomLevels.back();
+        for (int level : ZoomLevels)
+            if (level > now) {
+                next = level;
+                break;
+            }
+    } else if (step < 0) {
+        for (int level : ZoomLevels)
+            if (level < now)
+                next = level;
+    }
+    MesuresZoom = next;
+    ApplyZoom();
+}
+
+void TMesuresF::ApplyZoom()
+{
+    const double z = Zoom() / 100.0;
+    QFont type = QApplication::font();
+    if (type.pointSizeF() > 0)
+        type.setPointSizeF(type.pointSizeF() * z);
+    else
+        type.setPixelSize(int(type.pixelSize() * z + 0.5));
+    setFont(type);
+    const auto sized = [&type, z](QLabel *label, int pixels, bool bold) {
+        QFont f = type;
+        f.setPixelSize(int(pixels * z + 0.5));
+        f.setBold(bold);
+        label->setFont(f);
+    };
+    sized(FRateLab, 44, true);
+    sized(FStateLab, 16, true);
+    sized(FTheoryLab, 20, false);
+    FTable->verticalHeader()->setDefaultSectionSize(int(20 * z + 0.5));
+    ZoomChart(FStrip->chart(), type);
+    ZoomChart(FGraph->chart(), type);
+    Arrange();
+}
+
+void TMesuresF::ShowGraphOnly(bool on)
+{
+    // The graph, its axis and its fits over the whole screen, for the
+    // class to read; the rest comes back as it was.
+    FUpper->setVisible(!on);
+    FTablePane->setVisible(!on);
+    if (on) {
+        FWasMaximised = isMaximized();
+        showFullScreen();
+    } else if (FWasMaximised) {
+        showMaximized();
+    } else {
+        showNormal();
+    }
+    FGraphOnlyBout->setText(on ? QStringLiteral("&Tout afficher") : QStringLiteral("&Graphique seul"));
+}
+
+void TMesuresF::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    Arrange();
+}
+
+void TMesuresF::Arrange()
+{
+    // Narrow (beside the animation on a small screen), the live figures
+    // stack and the table goes above its graph.
+    const bool narrow = width() < NarrowWidth * Zoom() / 100;
+    FTopLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    FSplit->setOrientation(narrow ? Qt::Vertical : Qt::Horizontal);
+}
+
 void TMesuresF::ShowWindow()
 {
+    if (!MesuresPlaced && AnimationOpen())
+        PlaceBesideAnimation();
+    MesuresPlaced = true;  // from now on, where the teacher leaves it
     show();
     raise();
     activateWindow();
 }
 
+void TMesuresF::PlaceBesideAnimation()
+{
+    const QRect animation = DisplayF->frameGeometry();
+    const QWidget *panel = DisplayF->Placement().Panel();
+    const QRect panelFrame = panel && panel->isVisible() ? panel->frameGeometry() : QRect();
+    // Not shown yet, this window has no frame: take the animation's.
+    const QSize frame = DisplayF->frameGeometry().size() - DisplayF->size();
+    const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H).expandedTo(minimumSizeHint() + frame);
+    const QRect place = FirstPlace(animation, panelFrame, DisplayF->screen()->availableGeometry(), wanted,
+                                   minimumSizeHint() + frame);
+    // As a stored place would be: the frame is put right once it is known.
+    ApplyPlace(this, TWinPlace{place.x(), place.y(), place.width(), place.height(), false});
+}
+
+void TMesuresF::FollowAnimation()
+{
+    // Above the animation window, not above the other programs: the window
+    // manager keeps a window over the one it is transient for, and its
+    // full-screen layer with it.
+    if (!isVisible() || !windowHandle())
+        return;
+    QWindow *animation = AnimationOpen() ? DisplayF->windowHandle() : nullptr;
+    if (windowHandle()->transientParent() != animation)
+        windowHandle()->setTransientParent(animation);
+}
+
 void TMesuresF::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
+    FollowAnimation();
     Refresh();
     FRefreshTimer.start();
 }
@@ -300,6 +454,13 @@ void TMesuresF::keyPressEvent(QKeyEvent *event)
         return;
     case Qt::Key_F1:
         HelpJump(QStringLiteral("MESURES"));
+        return;
+    case Qt::Key_F11:
+        FGraphOnlyBout->toggle();
+        return;
+    case Qt::Key_Escape:
+        if (FGraphOnlyBout->isChecked())
+            FGraphOnlyBout->setChecked(false);
         return;
     default:
         QWidget::keyPressEvent(event);
@@ -370,6 +531,7 @@ void TMesuresF::Refresh()
         SweepEnded();
     }
     OfferSweeps();
+    FollowAnimation();
     if (FExperiment.Sweeping() && !FExperiment.FastSweep()) {
         if (FExperiment.Update())
             RowsChanged();
@@ -448,6 +610,7 @@ void TMesuresF::ShowFits()
     const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
     const std::vector<int> used = FExperiment.FitRows(axis);
     QString text = FGraph->Show(FExperiment.Rows(), used, axis);
+    ZoomChart(FGraph->chart(), font());  // its axes are new
     if (!text.isEmpty())
         text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
     FFitLab->setText(text);

@@ -23,7 +23,9 @@
 #include <QTimer>
 #include <QWidget>
 
+class QBoxLayout;
 class QComboBox;
+class QSplitter;
 class QLabel;
 class QProgressBar;
 class QPushButton;
@@ -37,7 +39,8 @@ public:
     explicit TMesuresF(QWidget *parent = nullptr);
     ~TMesuresF() override;
 
-    // Shows the window in front (F6, the popup item).
+    // Shows the window in front (F6, the popup item); the first time ever,
+    // beside the animation window (FirstPlace.h).
     void ShowWindow();
     // The table of the last run back at start-up, and kept at the end (a
     // failed save is said in a message box); see TableFile.h.
@@ -73,11 +76,25 @@ protected:
     void showEvent(QShowEvent *event) override;
     void hideEvent(QHideEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void BuildForm();
+    // Side by side when wide, stacked when narrow.
+    void Arrange();
+    // The zoom in use, percent (MesuresZoom clamped).
+    static int Zoom();
+    void PlaceBesideAnimation();
+    // Keeps the window above the animation window while it is shown.
+    void FollowAnimation();
+    // One zoom level up (1), down (-1), or back to 100 (0); remembered.
+    void StepZoom(int step);
+    // The type of the whole window, its charts included, at the zoom.
+    void ApplyZoom();
+    // The "graph only" view: the graph pane alone, full screen.
+    void ShowGraphOnly(bool on);
     // Enter records; Page Up, Page Down and Space go to the animation
     // window (piston, pause), from any control but one being typed into.
     // True when the key was taken.
@@ -122,6 +139,12 @@ private:
     QProgressBar *FSweepBar = nullptr;
     QTableWidget *FTable = nullptr;
     QComboBox *FAxeCombo = nullptr;
+    QBoxLayout *FTopLayout = nullptr;
+    QSplitter *FSplit = nullptr;
+    QWidget *FUpper = nullptr;
+    QWidget *FTablePane = nullptr;
+    QPushButton *FGraphOnlyBout = nullptr;
+    bool FWasMaximised = false;  // before the "graph only" view
     RateGraph *FGraph = nullptr;
     QLabel *FFitLab = nullptr;
 };

@@ -19,6 +19,8 @@ TWinPlace DisplayPlace = DefaultPlace;
 TWinPlace ControlPlace = DefaultPlace;
 TWinPlace MesuresPlace = MesuresDesignPlace;
 std::int32_t MesuresDureeIndex = 2;
+bool MesuresPlaced = false;
+std::int32_t MesuresZoom = 100;
 
 namespace {
 
@@ -114,6 +116,8 @@ void LoadSettings()
 
     ReadPlace(store, QStringLiteral("MesuresF"), MesuresPlace, MesuresDesignPlace);
     MesuresDureeIndex = ReadIntegerValue(store.value(QStringLiteral("Mesures/DureeIndex")), 2);
+    MesuresPlaced = ReadBoolValue(store.value(QStringLiteral("Mesures/Placed")), false);
+    MesuresZoom = ReadIntegerValue(store.value(QStringLiteral("Mesures/Zoom")), 100);
 }
 
 bool SaveSettings()
@@ -143,6 +147,8 @@ bool SaveSettings()
 
     WritePlace(store, QStringLiteral("MesuresF"), MesuresPlace);
     Append(store, QStringLiteral("Mesures"), "DureeIndex", IntegerText(MesuresDureeIndex));
+    Append(store, QStringLiteral("Mesures"), "Placed", BoolText(MesuresPlaced));
+    Append(store, QStringLiteral("Mesures"), "Zoom", IntegerText(MesuresZoom));
 
     const SaveOutcome outcome = SaveStore(store);
     switch (outcome.Result) {

@@ -50,8 +50,14 @@ extern TWinPlace MesuresPlace;  // measurement window
 // The measurement window's duration, index into 1, 5, 10, 30 s; default 2
 // (10 s), clamped where it is applied.
 extern std::int32_t MesuresDureeIndex;
-// Where the measurement window first opens.
+// Where the measurement window opens until it has been placed once; then
+// MesuresPlaced is true and MesuresPlace is where it was left. Placed for the
+// first time, it goes beside the animation window (see FirstPlace.h).
 constexpr TWinPlace MesuresDesignPlace{60, 40, 880, 660, false};
+extern bool MesuresPlaced;  // default false
+// The measurement window's zoom, percent of the program's type size: 100
+// to 300; default 100, clamped where it is applied.
+extern std::int32_t MesuresZoom;
 
 // Both read TitleText; they build it first if InitBuiltInTexts has not run.
 void LoadSettings();

@@ -40,7 +40,9 @@ inline QStringList SettingsDump()
             QStringLiteral("WheelFlag=%1").arg(int(WheelFlag)),
             QStringLiteral("HintFlag=%1").arg(int(HintFlag)),
             QStringLiteral("MesuresPlace=") + PlaceText(MesuresPlace),
-            QStringLiteral("MesuresDureeIndex=%1").arg(MesuresDureeIndex)};
+            QStringLiteral("MesuresDureeIndex=%1").arg(MesuresDureeIndex),
+            QStringLiteral("MesuresPlaced=%1").arg(MesuresPlaced),
+            QStringLiteral("MesuresZoom=%1").arg(MesuresZoom)};
 }
 
 inline void SetEverySetting(const TWinPlace &main, const TWinPlace &display, const TWinPlace &control,
@@ -62,10 +64,12 @@ inline void SetEverySetting(const TWinPlace &main, const TWinPlace &display, con
 }
 
 // The measurement window's settings, apart from the others' signature.
-inline void SetMesuresSettings(const TWinPlace &place, std::int32_t duree)
+inline void SetMesuresSettings(const TWinPlace &place, std::int32_t duree, bool placed, std::int32_t zoom)
 {
     MesuresPlace = place;
     MesuresDureeIndex = duree;
+    MesuresPlaced = placed;
+    MesuresZoom = zoom;
 }
 
 // Settings unlike the defaults in every field.
@@ -73,13 +77,13 @@ inline void SetUnusualSettings()
 {
     SetEverySetting({-5, 7, 640, 480, false}, {100, 200, 300, 250, false}, {3, 4, 5, 6, false}, 99, -3, 10,
                     2147483647, false, true, false, false, true);
-    SetMesuresSettings({30, 31, 700, 500, false}, 3);
+    SetMesuresSettings({30, 31, 700, 500, false}, 3, true, 175);
 }
 
 inline QStringList DefaultDump()
 {
     SetEverySetting(DefaultPlace, DefaultPlace, DefaultPlace, 7, 8, 4, 100, true, true, true, true, true);
-    SetMesuresSettings(MesuresDesignPlace, 2);
+    SetMesuresSettings(MesuresDesignPlace, 2, false, 100);
     return SettingsDump();
 }
 

@@ -76,7 +76,7 @@ void TestSettingsStore::fileHoldsEveryValueAsText()
         + Section("DisplayF") + "H=250\nMaxis=0\nW=300\nX=100\nY=200\n\n"
         + Section("Infos") + "Auteur=P.Quenor\nVersion= Fluxar version 1.0 - d\xC3\xA9" "cembre 2026\n\n"
         + Section("MainF") + "H=480\nMaxis=0\nW=640\nX=-5\nY=7\n\n"
-        + Section("Mesures") + "DureeIndex=3\n\n"
+        + Section("Mesures") + "DureeIndex=3\nPlaced=1\nZoom=175\n\n"
         + Section("MesuresF") + "H=500\nMaxis=0\nW=700\nX=30\nY=31\n\n"
         + Section("Options") + "AttachFlag=1\nCounterFlag=0\nHintFlag=1\nSplashFlag=0\nWheelFlag=0\n";
     QCOMPARE(FileBytes(Store->File), expected);
