@@ -12,7 +12,9 @@
 #include "MeasureFixture.h"
 #include "TestRegistry.h"
 
+#include <QAbstractAxis>
 #include <QApplication>
+#include <QChartView>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
@@ -49,6 +51,7 @@ private slots:
     void presenterKeysFromEveryControl_data();
     void presenterKeysFromEveryControl();
     void tabLeavesTheTable();
+    void zoomAndGraphOnly();
     void timeLeftText_data();
     void timeLeftText();
     void sweepStopsWhenTheGasChanges_data();
@@ -212,6 +215,51 @@ void TestMesuresWindow::tabLeavesTheTable()
     table->setFocus();
     QTest::keyClick(table, Qt::Key_Tab);
     QVERIFY(QApplication::focusWidget() != table);
+}
+
+void TestMesuresWindow::zoomAndGraphOnly()
+{
+    MesuresZoom = 100;
+    TMesuresF window;
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    auto *rate = window.findChild<QLabel *>(QStringLiteral("RateLab"));
+    auto *table = window.findChild<QTableWidget *>();
+    const QFont type = QApplication::font();
+    const auto chartLabels = [&window] {
+        return window.findChildren<QChartView *>().last()->chart()->axes().first()->labelsFont().pointSizeF();
+    };
+    // Levels 100, 125, 150, 175, 200, 250, 300: two steps up is 150 %.
+    QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QTest::keyClick(&window, Qt::Key_Equal, Qt::ControlModifier);
+    QCOMPARE(MesuresZoom, 150);
+    QCOMPARE(rate->font().pixelSize(), 66);  // 44 x 1.5
+    QCOMPARE(table->font().pointSizeF(), type.pointSizeF() * 1.5);
+    QCOMPARE(chartLabels(), type.pointSizeF() * 1.5);
+    // The graph's axes are made anew with each table: still zoomed.
+    window.EffacerBoutClick();
+    QCOMPARE(chartLabels(), type.pointSizeF() * 1.5);
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(MesuresZoom, 125);
+    QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
+    QCOMPARE(MesuresZoom, 100);
+    QCOMPARE(rate->font().pixelSize(), 44);
+    QTest::keyClick(&window, Qt::Key_Minus, Qt::ControlModifier);
+    QCOMPARE(MesuresZoom, 100);
+    for (int i = 0; i < 10; ++i)
+        QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
+    QCOMPARE(MesuresZoom, 300);
+    MesuresZoom = 100;
+
+    // F11: the graph alone, full screen; Escape: all back.
+    QTest::keyClick(&window, Qt::Key_F11);
+    QVERIFY(window.windowState() & Qt::WindowFullScreen);
+    QVERIFY(!table->isVisible() && !rate->isVisible());
+    QVERIFY(window.findChildren<QChartView *>().last()->isVisible());
+    QTest::keyClick(&window, Qt::Key_Escape);
+    QVERIFY(!(window.windowState() & Qt::WindowFullScreen));
+    QVERIFY(table->isVisible() && rate->isVisible());
 }
 
 void TestMesuresWindow::timeLeftText_data()
