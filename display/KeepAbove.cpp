@@ -51,6 +51,32 @@ void KeepAbove(QWindow *window)
                    reinterpret_cast<const char *>(&event));
     xcb_flush(connection);
 }
+
+void StayOver(QWindow *window, QWindow *owner)
+{
+    if (!window)
+        return;
+    window->setTransientParent(owner);
+    if (QGuiApplication::platformName() != QLatin1String("xcb") || !window->handle())
+        return;
+    auto *x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    xcb_connection_t *connection = x11 ? x11->connection() : nullptr;
+    if (!connection)
+        return;
+    const auto id = static_cast<xcb_window_t>(window->winId());
+    if (owner && owner->handle()) {
+        const auto ownerId = static_cast<xcb_window_t>(owner->winId());
+        xcb_change_property(connection, XCB_PROP_MODE_REPLACE, id, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32, 1, &ownerId);
+    } else {
+        xcb_delete_property(connection, id, XCB_ATOM_WM_TRANSIENT_FOR);
+    }
+    xcb_flush(connection);
+}
 #else
 void KeepAbove(QWindow *) {}
+void StayOver(QWindow *window, QWindow *owner)
+{
+    if (window)
+        window->setTransientParent(owner);
+}
 #endif

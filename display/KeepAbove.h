@@ -8,3 +8,9 @@
 class QWindow;
 
 void KeepAbove(QWindow *window);
+
+// Asks an X11 window manager to keep window over owner, and over nothing
+// else (WM_TRANSIENT_FOR; no owner: the link is removed). Qt writes that
+// link only for dialogs and tool windows, and only when it maps them, so a
+// plain window asks once it is shown. Elsewhere, Qt's transient parent.
+void StayOver(QWindow *window, QWindow *owner);

@@ -8,6 +8,7 @@
 #include "FirstPlace.h"
 #include "GasState.h"
 #include "HelpService.h"
+#include "KeepAbove.h"
 #include "PanelPlacement.h"
 #include "RateGraph.h"
 #include "RateStrip.h"
@@ -408,19 +409,17 @@ void TMesuresF::PlaceBesideAnimation()
 void TMesuresF::FollowAnimation()
 {
     // Above the animation window, not above the other programs: the window
-    // manager keeps a window over the one it is transient for, and its
+    // manager keeps a window over the one it is transient for, and in its
     // full-screen layer with it.
-    if (!isVisible() || !windowHandle())
-        return;
-    QWindow *animation = AnimationOpen() ? DisplayF->windowHandle() : nullptr;
-    if (windowHandle()->transientParent() != animation)
-        windowHandle()->setTransientParent(animation);
+    if (isVisible())
+        StayOver(windowHandle(), AnimationOpen() ? DisplayF->windowHandle() : nullptr);
 }
 
 void TMesuresF::showEvent(QShowEvent *event)
 {
     QWidget::showEvent(event);
-    FollowAnimation();
+    // Once mapped: Qt's own show clears the link.
+    QTimer::singleShot(0, this, &TMesuresF::FollowAnimation);
     Refresh();
     FRefreshTimer.start();
 }
@@ -531,7 +530,6 @@ void TMesuresF::Refresh()
         SweepEnded();
     }
     OfferSweeps();
-    FollowAnimation();
     if (FExperiment.Sweeping() && !FExperiment.FastSweep()) {
         if (FExperiment.Update())
             RowsChanged();

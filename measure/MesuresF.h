@@ -87,7 +87,7 @@ private:
     // The zoom in use, percent (MesuresZoom clamped).
     static int Zoom();
     void PlaceBesideAnimation();
-    // Keeps the window above the animation window while it is shown.
+    // Keeps the window, shown, over the animation window.
     void FollowAnimation();
     // One zoom level up (1), down (-1), or back to 100 (0); remembered.
     void StepZoom(int step);
