@@ -23,6 +23,15 @@
 #include <QTest>
 #include <memory>
 
+namespace {
+// The fit text as read: the label keeps each parenthesis on one line with
+// no-break spaces.
+QString FitShown(const TMesuresF &window)
+{
+    return window.findChild<QLabel *>(QStringLiteral("FitLab"))->text().replace(QChar(0x00A0), QLatin1Char(' '));
+}
+} // namespace
+
 class TestMesuresWindow : public QObject {
     Q_OBJECT
 private slots:
@@ -73,14 +82,15 @@ void TestMesuresWindow::enterRecordsAndTheTableExports()
     auto *table = window.findChild<QTableWidget *>();
     QCOMPARE(table->rowCount(), 9);
     // By V, both fits; by count, the line through the origin.
-    const QString fits = window.findChild<QLabel *>(QStringLiteral("FitLab"))->text();
+    const QString fits = FitShown(window);
     QVERIFY2(fits.startsWith(QStringLiteral("k/V : k = ")) && fits.contains(QStringLiteral("\nk/(V − b) : k = ")), qPrintable(fits));
     const QList<QComboBox *> combos = window.findChildren<QComboBox *>();
     combos.last()->setCurrentIndex(2);
-    QVERIFY(window.findChild<QLabel *>(QStringLiteral("FitLab"))->text().startsWith(QStringLiteral("droite par l'origine : pente ")));
+    QVERIFY(FitShown(window).startsWith(QStringLiteral("droite par l'origine : pente ")));
 
     window.CopierBoutClick();
-    QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 10);
+    // The table, a header and 9 rows, then an empty line before the fits.
+    QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')).indexOf(QString()), 10);
     table->selectRow(0);
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(int(window.Rows().size()), 8);
@@ -286,12 +296,12 @@ void TestMesuresWindow::earlyRowsAreMarkedAndLeftOutOfTheFits()
     window.RapideBoutClick();
     QCOMPARE(int(window.Rows().size()), 11);
     auto *fits = window.findChild<QLabel *>(QStringLiteral("FitLab"));
-    QVERIFY2(fits->text().endsWith(QStringLiteral("\nAjustement : lignes 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
+    QVERIFY2(FitShown(window).endsWith(QStringLiteral("\nAjustement : lignes 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
              qPrintable(fits->text()));
     // The teacher puts the first row in.
     table->item(0, 0)->setCheckState(Qt::Checked);
     QVERIFY(window.Rows()[0].InFit);
-    QVERIFY2(fits->text().endsWith(QStringLiteral("\nAjustement : lignes 1, 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
+    QVERIFY2(FitShown(window).endsWith(QStringLiteral("\nAjustement : lignes 1, 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
              qPrintable(fits->text()));
 }
 
