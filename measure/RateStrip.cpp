@@ -35,7 +35,9 @@ RateStrip::RateStrip(QWidget *parent) : QChartView(new QChart, parent)
     FAxisX = new QValueAxis;
     FAxisX->setRange(-Seconds, 0);
     FAxisX->setTickCount(7);
-    FAxisX->setLabelFormat(QStringLiteral("%d"));
+    // "%.0f", not "%d": localised labels are formatted as reals, and a
+    // whole-number format would leave them blank.
+    FAxisX->setLabelFormat(QStringLiteral("%.0f"));
     FAxisX->setTitleText(QStringLiteral("temps (s)"));
     FAxisY = new QValueAxis;
     FAxisY->setTitleText(QStringLiteral("chocs/s"));

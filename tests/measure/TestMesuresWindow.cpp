@@ -320,13 +320,15 @@ void TestMesuresWindow::stripTicksShowTheirValues_data()
     QTest::addColumn<int>("count");
     QTest::addColumn<int>("speed");
     QTest::addColumn<QStringList>("labels");
+    // The time axis, -60 s to now by 10 s, whatever the gas.
+    const QStringList time = {"-60", "-50", "-40", "-30", "-20", "-10", "0"};
     // 5 molecules at 1 px/c: under one impact a second, so the top is the
     // floor of 1, × 1,15 = 1,15 in at most 5 steps: 0,1 takes 12, 0,2
     // takes 6, 0,5 takes 3 → 0 to 1,5 by 0,5.
-    QTest::newRow("slow gas") << 5 << 1 << QStringList{"0,0", "0,5", "1,0", "1,5"};
+    QTest::newRow("slow gas") << 5 << 1 << QStringList{"0,0", "0,5", "1,0", "1,5"} + time;
     // 500 at 5 px/c: about 47 a second, whatever the step, each label its
     // tick exactly (checked below).
-    QTest::newRow("busy gas") << 500 << 5 << QStringList();
+    QTest::newRow("busy gas") << 500 << 5 << time;
 }
 
 void TestMesuresWindow::stripTicksShowTheirValues()
