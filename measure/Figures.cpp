@@ -135,17 +135,21 @@ QString TickLabel(const AxisScale &scale, double scaledValue)
     return french.toString(Rounded(scaledValue, scale.Decimals), 'f', scale.Decimals);
 }
 
-QString KeepParenthesesWhole(const QString &text)
+QString KeepTogether(const QString &text)
 {
     QString out = text;
     int depth = 0;
-    for (QChar &c : out) {
+    for (qsizetype i = 0; i < out.size(); ++i) {
+        const QChar c = out[i];
         if (c == QLatin1Char('('))
             ++depth;
         else if (c == QLatin1Char(')'))
             depth = std::max(depth - 1, 0);
-        else if (depth > 0 && c == QLatin1Char(' '))
-            c = QChar(0x00A0);
+        else if (c == QLatin1Char(' ')) {
+            const QChar next = i + 1 < out.size() ? out[i + 1] : QChar();
+            if (depth > 0 || next == QLatin1Char(';') || next == QLatin1Char(':'))
+                out[i] = QChar(0x00A0);
+        }
     }
     return out;
 }

@@ -56,11 +56,12 @@ struct FitFigure {
     QString Unit;
 };
 
-// The text with no line break inside a parenthesis: its spaces become
-// no-break spaces, so that "(théorie : 53 900 px² ; ...)" wraps as a whole.
-// For the screen and the image only: a spreadsheet would not read such
-// spaces as part of a number.
-QString KeepParenthesesWhole(const QString &text);
+// The text with no line break inside a parenthesis, so that "(théorie :
+// 53 900 px² ; ...)" wraps as a whole, nor before a ";" or a ":", as French
+// typography has it (no "; R² = 0,99" starting a line): those spaces become
+// no-break spaces. For the screen and the image only: a spreadsheet would
+// not read such spaces as part of a number.
+QString KeepTogether(const QString &text);
 // v with n significant digits for a spreadsheet: "52300", "0,9987".
 QString PlainSignificant(double v, int n);
 

@@ -397,7 +397,7 @@ void TMesuresF::ShowFits()
     QString text = FGraph->Show(FExperiment.Rows(), used, axis);
     if (!text.isEmpty())
         text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
-    FFitLab->setText(KeepParenthesesWhole(text));
+    FFitLab->setText(KeepTogether(text));
 }
 
 void TMesuresF::ShowSweep()

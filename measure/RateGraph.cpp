@@ -292,7 +292,7 @@ QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &u
         lines << fits.split(QLatin1Char('\n'));
     if (!conditions.isEmpty())
         lines << conditions;
-    doc.setPlainText(KeepParenthesesWhole(lines.join(QLatin1Char('\n'))));
+    doc.setPlainText(KeepTogether(lines.join(QLatin1Char('\n'))));
     const int textHeight = int(std::ceil(doc.size().height()));
     const int chartHeight = height - textHeight - margin;
 
@@ -305,6 +305,18 @@ QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &u
         a->setTitleFont(titles);
     }
     chart->legend()->setFont(labels);
+    // Marks and lines in proportion: at 1600 px, the screen's 9 px marks
+    // and 1,5 px error bars would be specks on paper.
+    const double thicker = std::max(1.0, height / 500.0);
+    for (QAbstractSeries *s : chart->series()) {
+        if (auto *marks = qobject_cast<QScatterSeries *>(s)) {
+            marks->setMarkerSize(marks->markerSize() * thicker);
+        } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
+            QPen pen = line->pen();
+            pen.setWidthF(pen.widthF() * thicker);
+            line->setPen(pen);
+        }
+    }
     chart->legend()->setAlignment(Qt::AlignTop);
     chart->setGeometry(0, 0, width, chartHeight);
     scene.setSceneRect(0, 0, width, chartHeight);

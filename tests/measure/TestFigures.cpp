@@ -55,7 +55,7 @@ private slots:
     void graphAxisLabels();
     void fitTextCarriesUnits();
     void fitFiguresPasteAsNumbers();
-    void parenthesesStayWhole();
+    void keptTogether();
     void suffixAdded_data();
     void suffixAdded();
     void printImage();
@@ -292,14 +292,17 @@ void TestFigures::fitFiguresPasteAsNumbers()
     }
 }
 
-void TestFigures::parenthesesStayWhole()
+void TestFigures::keptTogether()
 {
+    // Every space inside the parenthesis, and those before ";" and ":",
+    // become no-break spaces; the others stay.
     const QString nb = QString(QChar(0x00A0));
-    QCOMPARE(KeepParenthesesWhole(QStringLiteral("b = 52 300 px² (théorie : 53 900 px² ; largeur × 2 × rayon) ; R² = 1")),
+    QCOMPARE(KeepTogether(QStringLiteral("b = 52 300 px² (théorie : 53 900 px² ; largeur × 2 × rayon) ; R² = 1")),
              QStringLiteral("b = 52 300 px² (théorie") + nb + ":" + nb + "53" + nb + "900" + nb + "px²" + nb + ";" + nb + "largeur" + nb + "×"
-                 + nb + "2" + nb + "×" + nb + "rayon) ; R² = 1");
+                 + nb + "2" + nb + "×" + nb + "rayon)" + nb + "; R² = 1");
+    QCOMPARE(KeepTogether(QStringLiteral("k/V : k = 3")), QStringLiteral("k/V") + nb + ": k = 3");
     // Nested, and a stray closing parenthesis does not turn the rest off.
-    QCOMPARE(KeepParenthesesWhole(QStringLiteral("a ) (b (c d) e) f")), QStringLiteral("a ) (b") + nb + "(c" + nb + "d)" + nb + "e) f");
+    QCOMPARE(KeepTogether(QStringLiteral("a ) (b (c d) e) f")), QStringLiteral("a ) (b") + nb + "(c" + nb + "d)" + nb + "e) f");
 }
 
 void TestFigures::suffixAdded_data()
