@@ -347,6 +347,9 @@ void TestFigures::printImage()
             blue += c.blue() > 120 && c.red() < 60 && c.green() < 100;
         }
     QVERIFY2(blue > 100, qPrintable(QString::number(blue)));
+    // An empty table still gives a whole, blank-graphed image.
+    const QImage empty = GraphImage({}, {}, GraphAxis::Volume, QString());
+    QCOMPARE(empty.size(), QSize(1600, 1000));
 }
 
 void TestFigures::meanVerticalSpeedOfTheHelp()
