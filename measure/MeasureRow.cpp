@@ -14,5 +14,6 @@ MeasureRow CurrentRow(const RateMeasure &measure, double prediction)
     row.Sigma = measure.Sigma;
     row.Prediction = prediction;
     row.Seconds = double(measure.Ticks) / TicksPerSecond;
+    row.Impacts = std::int64_t(measure.Impacts);
     return row;
 }

@@ -13,6 +13,9 @@ struct MeasureRow {
     double Sigma = 0;       // its 1-sigma uncertainty
     double Prediction = 0;  // kinetic theory's rate; NaN when the box has no height
     double Seconds = 0;     // length of the measurement
+    // Impacts counted over Seconds (Rate = Impacts / Seconds): with Width
+    // and Radius, what a spreadsheet needs to redo the fits.
+    std::int64_t Impacts = 0;
     // The duration asked, s (0: none asked), and whether the gas had spread
     // again since its last change before the measurement began. A row that
     // missed either is marked in the table and starts out of the fits.

@@ -5,6 +5,7 @@
 
 #include "ChartZoom.h"
 #include "DisplayF.h"
+#include "Figures.h"
 #include "FirstPlace.h"
 #include "GasState.h"
 #include "HelpService.h"
@@ -36,6 +37,7 @@
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSplitter>
+#include <QStandardPaths>
 #include <QTableWidget>
 #include <QVBoxLayout>
 #include <array>
@@ -221,9 +223,10 @@ void TMesuresF::BuildForm()
     auto *tableLayout = new QVBoxLayout(tablePane);
     tableLayout->setContentsMargins(0, 0, 0, 0);
     FTable = new QTableWidget(0, Columns, tablePane);
-    FTable->setHorizontalHeaderLabels({QStringLiteral("Ajusté"), QStringLiteral("V (px²)"), QStringLiteral("N"), QStringLiteral("Vitesse"),
-                                       QStringLiteral("Rayon"), QStringLiteral("Chocs/s"), QStringLiteral("± σ"),
-                                       QStringLiteral("Théorie"), QStringLiteral("Chocs/s × V"), QStringLiteral("Remarque")});
+    FTable->setHorizontalHeaderLabels({QStringLiteral("Ajusté"), QStringLiteral("V (px²)"), QStringLiteral("N"),
+                                       QStringLiteral("Vitesse (px/c)"), QStringLiteral("Rayon (px)"), QStringLiteral("Chocs/s"),
+                                       QStringLiteral("± σ (chocs/s)"), QStringLiteral("Théorie (chocs/s)"),
+                                       QStringLiteral("Chocs/s × V (px²/s)"), QStringLiteral("Remarque")});
     FTable->horizontalHeaderItem(FitColumn)->setToolTip(QStringLiteral("Cochée : la ligne entre dans l'ajustement"));
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -267,6 +270,16 @@ void TMesuresF::BuildForm()
     FFitLab->setWordWrap(true);
     FFitLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
     graphLayout->addWidget(FFitLab);
+    // A selection of the fits copied by hand pastes as numbers too.
+    connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, this, [this] {
+        if (!FFitLab->hasSelectedText())
+            return;
+        QClipboard *clipboard = QGuiApplication::clipboard();
+        const QString text = clipboard->text();
+        const QString plain = PlainText(text);
+        if (plain != text)
+            clipboard->setText(plain);
+    });
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
     main->addWidget(split, 3);
@@ -546,7 +559,10 @@ void TMesuresF::Refresh()
     const RateMeasure &m = live.Measure;
     // A number is shown once the gas has spread; in grey while the
     // duration is not over.
-    FRateLab->setText(m.Ticks ? QStringLiteral("%1 ± %2").arg(Rate(m.Rate), Rate(m.Sigma)) : QStringLiteral("—"));
+    // The rate to two digits of its uncertainty, the theory to the same
+    // decimals (see RateReading for a sigma of 0).
+    const Reading reading = RateReading(m.Rate, m.Sigma, double(m.Ticks) / TicksPerSecond);
+    FRateLab->setText(m.Ticks ? QStringLiteral("%1 ± %2").arg(reading.Value, reading.Sigma) : QStringLiteral("—"));
     FRateLab->setStyleSheet(live.Complete() ? QStringLiteral("color: #1d3f8a;") : QStringLiteral("color: #8a93a8;"));
     if (!live.Spread)
         FStateLab->setText(QStringLiteral("Gaz en cours de répartition... encore %1 s").arg(SecondsLeft(live.WaitTicks)));
@@ -554,7 +570,7 @@ void TMesuresF::Refresh()
         FStateLab->setText(QStringLiteral("Mesure en cours : encore %1 s").arg(SecondsLeft(live.Asked - m.Ticks)));
     else
         FStateLab->clear();
-    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Rate(live.Prediction)));
+    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(m.Ticks ? Fixed(live.Prediction, reading.Decimals) : Rate(live.Prediction)));
     FGasLab->setText(QStringLiteral("Volume : %1 px²  ·  %2 molécules  ·  vitesse %3 px/c  ·  rayon %4 px")
                          .arg(Whole(GasVolume()))
                          .arg(NbMolecs)
@@ -577,9 +593,14 @@ void TMesuresF::RowsChanged()
     FTable->setRowCount(int(rows.size()));
     for (int i = 0; i < int(rows.size()); ++i) {
         const MeasureRow &r = rows[std::size_t(i)];
+        // Each figure to its uncertainty: the rate and the theory to two
+        // digits of sigma, rate x V to two digits of sigma x V.
+        const Reading reading = RateReading(r.Rate, r.Sigma, r.Seconds);
+        const double sigma = StatedSigma(r.Sigma, r.Seconds > 0 ? 1 / r.Seconds : std::nan(""));
         const QString cells[] = {QString(), Whole(r.Volume), QString::number(r.Count), QString::number(r.Speed),
-                                 QString::number(r.Radius), Rate(r.Rate), Rate(r.Sigma), Rate(r.Prediction),
-                                 Whole(r.RateTimesVolume()), RowNote(r)};
+                                 QString::number(r.Radius), reading.Value, reading.Sigma,
+                                 std::isfinite(r.Rate) ? Fixed(r.Prediction, reading.Decimals) : Rate(r.Prediction),
+                                 WithUncertainty(r.RateTimesVolume(), sigma * r.Volume), RowNote(r)};
         const QString why = !r.Spread ? QStringLiteral("Mesure prise avant que le gaz soit réparti : hors ajustement, sauf si vous cochez la case")
                                       : QStringLiteral("Mesure plus courte que la durée choisie : hors ajustement, sauf si vous cochez la case");
         for (int c = 0; c < Columns; ++c) {
@@ -611,7 +632,7 @@ void TMesuresF::ShowFits()
     ZoomChart(FGraph->chart(), font());  // its axes are new
     if (!text.isEmpty())
         text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
-    FFitLab->setText(text);
+    FFitLab->setText(KeepTogether(text));
 }
 
 void TMesuresF::ShowSweep()
@@ -720,46 +741,90 @@ void TMesuresF::AnnulBoutClick()
     SweepEnded();
 }
 
-void TMesuresF::CopierBoutClick() { QGuiApplication::clipboard()->setText(TableTabText(FExperiment.Rows())); }
+// The table, then the fits shown, after an empty line: both paste as numbers.
+void TMesuresF::CopierBoutClick()
+{
+    QString text = TableTabText(FExperiment.Rows());
+    const QString fits = FitsTabText(FGraph->Figures());
+    if (!fits.isEmpty())
+        text += QLatin1Char('\n') + fits;
+    QGuiApplication::clipboard()->setText(text);
+}
 
 void TMesuresF::Fail(const QString &message) { QMessageBox::warning(this, windowTitle().trimmed(), message); }
 
 bool TMesuresF::SaveCsv(const QString &path)
 {
     QString message;
-    if (WriteWholeFile(path, TableCsv(FExperiment.Rows()), message))
+    if (WriteWholeFile(WithSuffix(path, QStringLiteral("csv")), TableCsv(FExperiment.Rows()), message))
         return true;
     Fail(message);
     return false;
 }
+
+namespace {
+// What the image says under its graph: the rows fitted and their gas, and
+// how long each was measured.
+QString ConditionsText(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
+{
+    if (used.empty())
+        return rows.empty() ? QString() : QStringLiteral("Aucun ajustement");
+    double shortest = rows[std::size_t(used.front())].Seconds, longest = shortest;
+    for (int i : used) {
+        shortest = std::min(shortest, rows[std::size_t(i)].Seconds);
+        longest = std::max(longest, rows[std::size_t(i)].Seconds);
+    }
+    const QLocale french(QLocale::French);
+    auto seconds = [&](double s) { return french.toString(s, 'f', s == std::round(s) ? 0 : 2); };
+    const QString duration = shortest == longest ? QStringLiteral("mesures de %1 s").arg(seconds(longest))
+                                                 : QStringLiteral("mesures de %1 à %2 s").arg(seconds(shortest), seconds(longest));
+    return QStringLiteral("Ajustement : %1 (%2 ; %3)").arg(RowsText(used), GasText(rows[std::size_t(used.back())], axis), duration);
+}
+} // namespace
 
 bool TMesuresF::SaveImage(const QString &path)
 {
+    // At print size, drawn anew: not the graph as small as the window shows it.
+    const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
+    const std::vector<int> used = FExperiment.FitRows(axis);
+    const QImage image = GraphImage(FExperiment.Rows(), used, axis, ConditionsText(FExperiment.Rows(), used, axis));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
-    FGraph->grab().save(&buffer, "PNG");
+    image.save(&buffer, "PNG");
     QString message;
-    if (WriteWholeFile(path, png, message))
+    if (WriteWholeFile(WithSuffix(path, QStringLiteral("png")), png, message))
         return true;
     Fail(message);
     return false;
 }
 
+namespace {
+// A file to write, chosen in the user's documents folder; the suffix is
+// added to a name typed without it before the dialog asks about replacing a
+// file. The dialog's own words come from Qt's French translation.
+QString AskSavePath(QWidget *parent, const QString &caption, const QString &name, const QString &filter, const QString &suffix)
+{
+    QFileDialog dialog(parent, caption, QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation), filter);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(suffix);
+    dialog.selectFile(name);
+    return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
+}
+} // namespace
+
 void TMesuresF::EnregBoutClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le tableau"),
-                                                      QStringLiteral("mesures.csv"),
-                                                      QStringLiteral("Tableau CSV (*.csv)"));
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer le tableau"), QStringLiteral("mesures.csv"),
+                                     QStringLiteral("Tableau CSV (*.csv)"), QStringLiteral("csv"));
     if (!path.isEmpty())
         SaveCsv(path);
 }
 
 void TMesuresF::ImageBoutClick()
 {
-    const QString path = QFileDialog::getSaveFileName(this, QStringLiteral("Enregistrer le graphique"),
-                                                      QStringLiteral("graphique.png"),
-                                                      QStringLiteral("Image PNG (*.png)"));
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer le graphique"), QStringLiteral("graphique.png"),
+                                     QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
     if (!path.isEmpty())
         SaveImage(path);
 }

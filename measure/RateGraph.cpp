@@ -2,10 +2,15 @@
 
 #include "Fits.h"
 
+#include <QCoreApplication>
+#include <QGraphicsLayout>
+#include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
 #include <QLocale>
+#include <QPainter>
 #include <QScatterSeries>
+#include <QTextDocument>
 #include <QValueAxis>
 #include <algorithm>
 #include <cmath>
@@ -23,18 +28,20 @@ double XOf(const MeasureRow &row, GraphAxis axis)
     return 0;
 }
 
-QString AxisTitle(GraphAxis axis)
+// The unit of the slope of the line through the origin: chocs/s per unit of x.
+QString SlopeUnit(GraphAxis axis)
 {
     switch (axis) {
-    case GraphAxis::Volume: return QStringLiteral("volume V (px²)");
-    case GraphAxis::InverseVolume: return QStringLiteral("1/V (1/px²)");
-    case GraphAxis::Count: return QStringLiteral("nombre de molécules");
-    case GraphAxis::Speed: return QStringLiteral("vitesse (px/c)");
+    case GraphAxis::InverseVolume: return QStringLiteral("px²/s");  // (chocs/s) / (1/px²)
+    case GraphAxis::Count: return QStringLiteral("chocs/s par molécule");
+    case GraphAxis::Speed: return QStringLiteral("chocs/s par px/c");
+    case GraphAxis::Volume: break;
     }
     return QString();
 }
 
-QLineSeries *Curve(QChart *chart, const QString &name, const QColor &colour, const FitResult &fit, double from, double to)
+QLineSeries *Curve(QChart *chart, const QString &name, const QColor &colour, const FitResult &fit, double from, double to,
+                   double xScale)
 {
     auto *series = new QLineSeries;
     series->setName(name);
@@ -44,29 +51,22 @@ QLineSeries *Curve(QChart *chart, const QString &name, const QColor &colour, con
         const double x = from + (to - from) * i / 100;
         const double y = fit.At(x);
         if (std::isfinite(y))
-            points.append(QPointF(x, y));
+            points.append(QPointF(x / xScale, y));
     }
     series->replace(points);
     chart->addSeries(series);
     return series;
 }
 
-QString Superscript(int n)
-{
-    static const QString digits = QStringLiteral("⁰¹²³⁴⁵⁶⁷⁸⁹");
-    QString text = QString::number(n);
-    QString out;
-    for (QChar c : text)
-        out += c == QLatin1Char('-') ? QStringLiteral("⁻") : QString(digits[c.digitValue()]);
-    return out;
-}
+bool HasSigma(const FitResult &fit, double sigma) { return fit.Assessed && std::isfinite(sigma) && sigma > 0; }
 
-// "= 6,92 ± 0,05" with an uncertainty, "≈ 6,9" (two digits) without one.
-QString ValueText(const FitResult &fit, double v, double sigma)
+// "= 6,92 ± 0,05 unit" with an uncertainty, "≈ 6,9 unit" (two digits) without one.
+QString ValueText(const FitResult &fit, double v, double sigma, const QString &unit)
 {
-    if (fit.Assessed && std::isfinite(sigma) && sigma > 0)
-        return QStringLiteral("= ") + WithUncertainty(v, sigma);
-    return QStringLiteral("≈ ") + Significant(v, 2);
+    const QString u = unit.isEmpty() ? QString() : QStringLiteral(" ") + unit;
+    if (HasSigma(fit, sigma))
+        return QStringLiteral("= ") + WithUncertainty(v, sigma) + u;
+    return QStringLiteral("≈ ") + Significant(v, 2) + u;
 }
 
 // " ; R² = 0,9987", or why there is none.
@@ -77,64 +77,47 @@ QString R2Text(const FitResult &fit)
     return std::isfinite(fit.R2) ? QStringLiteral(" ; R² = ") + Significant(fit.R2, 4) : QString();
 }
 
-QString FitText(const FitResult &fit, double v, double sigma) { return ValueText(fit, v, sigma) + R2Text(fit); }
-
-} // namespace
-
-QString Significant(double v, int n)
+FitFigure Figure(const QString &fitName, const QString &name, const FitResult &fit, double v, double sigma, const QString &unit)
 {
-    if (!std::isfinite(v))
-        return QStringLiteral("—");
-    const QLocale french(QLocale::French);
-    if (v == 0)
-        return QStringLiteral("0");
-    const int magnitude = int(std::floor(std::log10(std::abs(v))));
-    if (magnitude >= -3 && magnitude < 6)
-        return french.toString(v, 'f', std::max(0, n - 1 - magnitude));
-    const double mantissa = v / std::pow(10.0, magnitude);
-    return french.toString(mantissa, 'f', n - 1) + QStringLiteral(" × 10") + Superscript(magnitude);
+    return {fitName, name, v, HasSigma(fit, sigma) ? sigma : std::nan(""), unit};
 }
 
-QString WithUncertainty(double v, double sigma)
+void AddR2(std::vector<FitFigure> &figures, const QString &fitName, const FitResult &fit)
 {
-    if (!std::isfinite(v) || !std::isfinite(sigma) || sigma <= 0)
-        return Significant(v, 4);
-    const QLocale french(QLocale::French);
-    // Large or tiny values share one power of ten: (9,334 ± 0,067) × 10⁶.
-    const int magnitude = v != 0 ? int(std::floor(std::log10(std::abs(v)))) : 0;
-    const int shift = magnitude >= 6 || magnitude < -3 ? magnitude : 0;
-    const double scale = std::pow(10.0, shift), sv = v / scale, ss = sigma / scale;
-    // Two significant digits of sigma, and the value to the same place.
-    int decimals = 1 - int(std::floor(std::log10(ss)));
-    double rv = sv, rs = ss;
-    if (decimals < 0) {
-        const double unit = std::pow(10.0, -decimals);
-        rv = std::round(sv / unit) * unit;
-        rs = std::round(ss / unit) * unit;
-        decimals = 0;
-    }
-    const QString text = french.toString(rv, 'f', decimals) + QStringLiteral(" ± ") + french.toString(rs, 'f', decimals);
-    return shift ? QStringLiteral("(%1) × 10%2").arg(text, Superscript(shift)) : text;
+    if (fit.Assessed && std::isfinite(fit.R2))
+        figures.push_back({fitName, QStringLiteral("R²"), fit.R2, std::nan(""), QString()});
 }
 
-// The chart goes in through the constructor: setChart() would leave the
-// view's own first chart behind, never deleted.
-RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
+QValueAxis *ScaledAxis(const AxisScale &scale, const QString &title)
 {
-    chart()->setMargins(QMargins(4, 4, 4, 4));
-    chart()->legend()->setAlignment(Qt::AlignTop);
-    setRenderHint(QPainter::Antialiasing);
+    auto *axis = new QValueAxis;
+    axis->setTitleText(title);
+    axis->setRange(scale.Lo, scale.Hi);
+    axis->setTickCount(scale.Ticks());
+    axis->setLabelFormat(QStringLiteral("%.%1f").arg(scale.Decimals));
+    return axis;
 }
 
-QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
+// What the graph draws and says: on chart, the fits' text and figures.
+struct Drawn {
+    QString Text;
+    std::vector<FitFigure> Figures;
+};
+
+Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
 {
-    QChart *c = chart();
     c->removeAllSeries();
     const QList<QAbstractAxis *> axes = c->axes();
     for (QAbstractAxis *a : axes) {
         c->removeAxis(a);
         delete a;
     }
+    // Tick labels in French digits: a decimal comma, and no thousands
+    // separator (labels never reach 10 000, see NiceScale).
+    QLocale french(QLocale::French);
+    french.setNumberOptions(QLocale::OmitGroupSeparator);
+    c->setLocale(french);
+    c->setLocalizeNumbers(true);
 
     // theory: the theory column of the fitted rows, with their weights.
     std::vector<FitPoint> points, inFit, leftOut, theory;
@@ -156,13 +139,20 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<i
         first = false;
     }
 
+    // Curves from the origin side for the lines, over the points' span for V.
+    const double from = axis == GraphAxis::Volume ? minX * 0.95 : 0;
+    const double to = maxX * 1.05;
+    const AxisScale xScale = NiceScale(from, to > from ? to : from + 1);
+    const AxisScale yScale = NiceScale(0, maxY * 1.1);
+    const double xs = xScale.Scale(), ys = yScale.Scale();
+
     QList<QAbstractSeries *> all;
     auto *marks = new QScatterSeries;
     marks->setName(QStringLiteral("Mesures"));
     marks->setMarkerSize(9);
     marks->setColor(QColor(20, 60, 160));
     for (const FitPoint &p : inFit)
-        marks->append(p.X, p.Y);
+        marks->append(p.X / xs, p.Y / ys);
     c->addSeries(marks);
     all << marks;
     if (!leftOut.empty()) {
@@ -171,33 +161,37 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<i
         out->setMarkerSize(9);
         out->setColor(QColor(150, 150, 150));
         for (const FitPoint &p : leftOut)
-            out->append(p.X, p.Y);
+            out->append(p.X / xs, p.Y / ys);
         c->addSeries(out);
         all << out;
     }
     for (const FitPoint &p : points) {
         auto *bar = new QLineSeries;
         bar->setPen(QPen(QColor(20, 60, 160), 1.5));
-        bar->append(p.X, p.Y - p.Sigma);
-        bar->append(p.X, p.Y + p.Sigma);
+        bar->append(p.X / xs, (p.Y - p.Sigma) / ys);
+        bar->append(p.X / xs, (p.Y + p.Sigma) / ys);
         c->addSeries(bar);
         all << bar;
         c->legend()->markers(bar).value(0)->setVisible(false);
     }
 
-    // Curves from the origin side for the lines, over the points' span for V.
-    const double from = axis == GraphAxis::Volume ? minX * 0.95 : 0;
-    const double to = maxX * 1.05;
+    Drawn drawn;
     QStringList text;
+    std::vector<FitFigure> &figures = drawn.Figures;
     if (axis == GraphAxis::Volume) {
         const FitResult boyle = FitInverse(inFit);
         const FitResult excluded = FitExcluded(inFit);
+        const QString k = QStringLiteral("px²/s"), b = QStringLiteral("px²");
         if (boyle.Valid) {
-            all << Curve(c, QStringLiteral("k/V"), QColor(40, 150, 40), boyle, from, to);
-            text << QStringLiteral("k/V : k %1").arg(FitText(boyle, boyle.K, boyle.SigmaK));
+            const QString name = QStringLiteral("k/V");
+            all << Curve(c, name, QColor(40, 150, 40), boyle, from, to, xs);
+            text << QStringLiteral("k/V : k %1%2").arg(ValueText(boyle, boyle.K, boyle.SigmaK, k), R2Text(boyle));
+            figures.push_back(Figure(name, QStringLiteral("k"), boyle, boyle.K, boyle.SigmaK, k));
+            AddR2(figures, name, boyle);
         }
         if (excluded.Valid) {
-            all << Curve(c, QStringLiteral("k/(V − b)"), QColor(200, 40, 40), excluded, from, to);
+            const QString name = QStringLiteral("k/(V − b)");
+            all << Curve(c, name, QColor(200, 40, 40), excluded, from, to, xs);
             const MeasureRow &row = rows[std::size_t(used.front())];
             // The same fit of the theory column: the b the model's whole steps
             // make, a step or so of height more than the molecules' own.
@@ -205,36 +199,135 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<i
             const FitResult model = predicted ? FitExcluded(theory) : FitResult();
             const QString expected = model.Valid ? QStringLiteral("théorie : %1 px² ; ").arg(Significant(model.B, 3)) : QString();
             text << QStringLiteral("k/(V − b) : k %1 ; b %2 (%3largeur × 2 × rayon = %4 px²)%5")
-                        .arg(ValueText(excluded, excluded.K, excluded.SigmaK), ValueText(excluded, excluded.B, excluded.SigmaB) + QStringLiteral(" px²"),
+                        .arg(ValueText(excluded, excluded.K, excluded.SigmaK, k), ValueText(excluded, excluded.B, excluded.SigmaB, b),
                              expected, Significant(row.Width * 2 * row.Radius, 4), R2Text(excluded));
+            figures.push_back(Figure(name, QStringLiteral("k"), excluded, excluded.K, excluded.SigmaK, k));
+            figures.push_back(Figure(name, QStringLiteral("b"), excluded, excluded.B, excluded.SigmaB, b));
+            if (model.Valid)
+                figures.push_back({name, QStringLiteral("b théorie"), model.B, std::nan(""), b});
+            figures.push_back({name, QStringLiteral("largeur × 2 × rayon"), row.Width * 2 * row.Radius, std::nan(""), b});
+            AddR2(figures, name, excluded);
         }
     } else {
         const FitResult line = FitThroughOrigin(inFit);
         if (line.Valid) {
-            all << Curve(c, QStringLiteral("droite par l'origine"), QColor(200, 40, 40), line, from, to);
-            text << QStringLiteral("droite par l'origine : pente %1").arg(FitText(line, line.K, line.SigmaK));
+            const QString name = QStringLiteral("droite par l'origine");
+            all << Curve(c, name, QColor(200, 40, 40), line, from, to, xs);
+            text << QStringLiteral("droite par l'origine : pente %1%2").arg(ValueText(line, line.K, line.SigmaK, SlopeUnit(axis)), R2Text(line));
+            figures.push_back(Figure(name, QStringLiteral("pente"), line, line.K, line.SigmaK, SlopeUnit(axis)));
+            AddR2(figures, name, line);
         }
     }
 
-    auto *axisX = new QValueAxis;
-    axisX->setTitleText(AxisTitle(axis));
-    axisX->setRange(from, to > from ? to : from + 1);
-    // Whole numbers unless the range is small (an empty graph, 1/V).
-    axisX->setLabelFormat(axis == GraphAxis::InverseVolume ? QStringLiteral("%.1e")
-                          : to - from < 10                 ? QStringLiteral("%g")
-                                                           : QStringLiteral("%.0f"));
-    auto *axisY = new QValueAxis;
-    axisY->setTitleText(QStringLiteral("chocs/s"));
-    axisY->setRange(0, maxY * 1.1);
-    axisY->setLabelFormat(maxY * 1.1 < 10 ? QStringLiteral("%g") : QStringLiteral("%.0f"));
-    if (axis != GraphAxis::InverseVolume)
-        axisX->applyNiceNumbers();
-    axisY->applyNiceNumbers();
+    auto *axisX = ScaledAxis(xScale, AxisTitle(axis, xScale.Exponent));
+    const QString yPower = PowerOfTen(yScale.Exponent);
+    auto *axisY = ScaledAxis(yScale, yPower.isEmpty() ? QStringLiteral("chocs/s") : QStringLiteral("chocs/s (%1)").arg(yPower));
     c->addAxis(axisX, Qt::AlignBottom);
     c->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries *s : all) {
         s->attachAxis(axisX);
         s->attachAxis(axisY);
     }
-    return text.join(QLatin1Char('\n'));
+    drawn.Text = text.join(QLatin1Char('\n'));
+    return drawn;
+}
+
+} // namespace
+
+QString AxisTitle(GraphAxis axis, int exponent)
+{
+    const QString power = PowerOfTen(exponent);
+    const QString p = power.isEmpty() ? QString() : power + QStringLiteral(" ");
+    switch (axis) {
+    case GraphAxis::Volume: return QStringLiteral("volume V (%1px²)").arg(p);
+    case GraphAxis::InverseVolume: return QStringLiteral("1/V (%1px⁻²)").arg(p);
+    case GraphAxis::Count:
+        return power.isEmpty() ? QStringLiteral("nombre de molécules") : QStringLiteral("nombre de molécules (%1)").arg(power);
+    case GraphAxis::Speed: return QStringLiteral("vitesse (%1px/c)").arg(p);
+    }
+    return QString();
+}
+
+// The chart goes in through the constructor: setChart() would leave the
+// view's own first chart behind, never deleted.
+RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
+{
+    chart()->setMargins(QMargins(4, 4, 4, 4));
+    chart()->legend()->setAlignment(Qt::AlignTop);
+    setRenderHint(QPainter::Antialiasing);
+}
+
+QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
+{
+    Drawn drawn = Draw(chart(), rows, used, axis);
+    FFigures = std::move(drawn.Figures);
+    return drawn.Text;
+}
+
+QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, const QString &conditions,
+                  int width, int height)
+{
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    // The text under the graph, in type a printed page reads at arm's length.
+    const int margin = width / 40;
+    QFont font = painter.font();
+    font.setPixelSize(std::max(12, height / 40));
+    QTextDocument doc;
+    doc.setDefaultFont(font);
+    doc.setTextWidth(width - 2 * margin);
+
+    // The chart at that size, in a scene of its own: nothing on screen.
+    QGraphicsScene scene;
+    auto *chart = new QChart;
+    scene.addItem(chart);
+    chart->setBackgroundRoundness(0);
+    const QString fits = Draw(chart, rows, used, axis).Text;
+    QStringList lines;
+    if (!fits.isEmpty())
+        lines << fits.split(QLatin1Char('\n'));
+    if (!conditions.isEmpty())
+        lines << conditions;
+    doc.setPlainText(KeepTogether(lines.join(QLatin1Char('\n'))));
+    const int textHeight = int(std::ceil(doc.size().height()));
+    const int chartHeight = height - textHeight - margin;
+
+    QFont labels = font;
+    labels.setPixelSize(std::max(11, height / 45));
+    QFont titles = labels;
+    titles.setBold(true);
+    for (QAbstractAxis *a : chart->axes()) {
+        a->setLabelsFont(labels);
+        a->setTitleFont(titles);
+    }
+    chart->legend()->setFont(labels);
+    // Marks and lines in proportion: at 1600 px, the screen's 9 px marks
+    // and 1,5 px error bars would be specks on paper.
+    const double thicker = std::max(1.0, height / 500.0);
+    for (QAbstractSeries *s : chart->series()) {
+        if (auto *marks = qobject_cast<QScatterSeries *>(s)) {
+            marks->setMarkerSize(marks->markerSize() * thicker);
+        } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
+            QPen pen = line->pen();
+            pen.setWidthF(pen.widthF() * thicker);
+            line->setPen(pen);
+        }
+    }
+    chart->legend()->setAlignment(Qt::AlignTop);
+    chart->setGeometry(0, 0, width, chartHeight);
+    scene.setSceneRect(0, 0, width, chartHeight);
+    // The chart lays itself out on the next pass of the event loop.
+    if (chart->layout())
+        chart->layout()->activate();
+    QCoreApplication::processEvents();
+    scene.render(&painter, QRectF(0, 0, width, chartHeight), QRectF(0, 0, width, chartHeight));
+
+    painter.translate(margin, chartHeight);
+    doc.drawContents(&painter);
+    painter.end();
+    return image;
 }

@@ -4,10 +4,12 @@
 // fits: k/V and k/(V - b) against the volume, the line through the origin
 // for the others.
 
+#include "Figures.h"
 #include "GraphAxis.h"
 #include "MeasureRow.h"
 
 #include <QChartView>
+#include <QImage>
 #include <vector>
 
 
@@ -21,10 +23,19 @@ public:
     // rows shows its curve and an approximate k, but no uncertainty and no
     // R^2.
     QString Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis);
+    // The figures of the fits last shown, for the clipboard.
+    const std::vector<FitFigure> &Figures() const { return FFigures; }
+
+private:
+    std::vector<FitFigure> FFigures;
 };
 
-// v with n significant digits, French style: "6,92 × 10⁶", "54 100", "0,998".
-QString Significant(double v, int n);
-// v and its uncertainty, sigma to two significant digits and v to the same
-// place: "3 100 ± 1 600", "(9,334 ± 0,067) × 10⁶".
-QString WithUncertainty(double v, double sigma);
+// The graph at print size (width x height px, white background) with the
+// fits and the conditions written under it: what "Image..." saves.
+// conditions: the gas and the measurements, one line.
+QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis,
+                  const QString &conditions, int width = 1600, int height = 1000);
+
+// The title of the graph's axis x, with its unit and the power of ten its
+// labels are written in: "volume V (10³ px²)", "1/V (10⁻⁶ px⁻²)".
+QString AxisTitle(GraphAxis axis, int exponent);

@@ -1,8 +1,10 @@
 #include "RateStrip.h"
 
+#include "Figures.h"
 #include "ImpactMeter.h"
 
 #include <QLineSeries>
+#include <QLocale>
 #include <QValueAxis>
 #include <cmath>
 
@@ -15,6 +17,11 @@ constexpr int PointTicks = TicksPerSecond / 2;  // a point every half second
 RateStrip::RateStrip(QWidget *parent) : QChartView(new QChart, parent)
 {
     QChart *chart = this->chart();
+    // French digits on the axes: "2,5", not "2.5".
+    QLocale french(QLocale::French);
+    french.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(french);
+    chart->setLocalizeNumbers(true);
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignTop);
     FMeasured = new QLineSeries;
@@ -28,11 +35,13 @@ RateStrip::RateStrip(QWidget *parent) : QChartView(new QChart, parent)
     FAxisX = new QValueAxis;
     FAxisX->setRange(-Seconds, 0);
     FAxisX->setTickCount(7);
-    FAxisX->setLabelFormat(QStringLiteral("%d"));
+    // "%.0f", not "%d": localised labels are formatted as reals, and a
+    // whole-number format would leave them blank.
+    FAxisX->setLabelFormat(QStringLiteral("%.0f"));
     FAxisX->setTitleText(QStringLiteral("temps (s)"));
     FAxisY = new QValueAxis;
-    FAxisY->setLabelFormat(QStringLiteral("%.0f"));
     FAxisY->setTitleText(QStringLiteral("chocs/s"));
+    SetScale(NiceScale(0, 1, 5));
     chart->addAxis(FAxisX, Qt::AlignBottom);
     chart->addAxis(FAxisY, Qt::AlignLeft);
     for (QLineSeries *s : {FMeasured, FPredicted}) {
@@ -60,13 +69,15 @@ void RateStrip::Refresh(const ImpactMeter &meter)
     }
     FMeasured->replace(measured);
     FPredicted->replace(predicted);
-    // Round the top up to a step of 1, 2 or 5 times a power of ten.
-    const double unit = std::pow(10.0, std::floor(std::log10(top * 1.15)));
-    double step = unit;
-    for (double m : {1.0, 2.0, 5.0, 10.0})
-        if (m * unit >= top * 1.15) {
-            step = m * unit;
-            break;
-        }
-    FAxisY->setRange(0, step);
+    SetScale(NiceScale(0, top * 1.15, 5));
+}
+
+void RateStrip::SetScale(const AxisScale &scale)
+{
+    // Ticks on round steps, each label the tick's exact value: 12,5 stays
+    // 12,5. Rates stay below 10 000 a second, so the scale is never a power
+    // of ten.
+    FAxisY->setRange(scale.Lo * scale.Scale(), scale.Hi * scale.Scale());
+    FAxisY->setTickCount(scale.Ticks());
+    FAxisY->setLabelFormat(QStringLiteral("%.%1f").arg(scale.Decimals));
 }

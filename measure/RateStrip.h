@@ -5,6 +5,7 @@
 
 #include <QChartView>
 
+struct AxisScale;
 class ImpactMeter;
 class QLineSeries;
 class QValueAxis;
@@ -17,7 +18,10 @@ public:
     // Redraws from what the meter remembers.
     void Refresh(const ImpactMeter &meter);
 
+    const QValueAxis *AxisY() const { return FAxisY; }
+
 private:
+    void SetScale(const AxisScale &scale);
     QLineSeries *FMeasured;
     QLineSeries *FPredicted;
     QValueAxis *FAxisX;

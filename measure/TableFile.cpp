@@ -47,6 +47,10 @@ double RealValue(const QVariant &value, double fallback)
     return ok && std::isfinite(v) ? v : fallback;
 }
 
+// Impacts counted: a file written before they were kept has the rate and
+// the seconds, whose product gives them back.
+const char ImpactsName[] = "ChocsComptes";
+
 QString RowGroup(int i) { return QStringLiteral("Ligne%1/").arg(i + 1); }
 
 QSettings::SettingsMap TableValues(const std::vector<MeasureRow> &rows, std::size_t first)
@@ -61,6 +65,7 @@ QSettings::SettingsMap TableValues(const std::vector<MeasureRow> &rows, std::siz
             values.insert(group + QLatin1String(f.Name), QString::number(rows[r].*f.Member));
         for (const FlagField &f : FlagFields)
             values.insert(group + QLatin1String(f.Name), rows[r].*f.Member ? QStringLiteral("1") : QStringLiteral("0"));
+        values.insert(group + QLatin1String(ImpactsName), QString::number(rows[r].Impacts));
     }
     return values;
 }
@@ -132,6 +137,10 @@ std::vector<MeasureRow> LoadTable(const QString &path)
             const QString text = values.value(group + QLatin1String(f.Name)).toString();
             row.*f.Member = text.isEmpty() ? defaults.*f.Member : text != QLatin1String("0");
         }
+        bool counted = false;
+        row.Impacts = values.value(group + QLatin1String(ImpactsName)).toString().toLongLong(&counted);
+        if (!counted)
+            row.Impacts = std::isfinite(row.Rate * row.Seconds) ? std::llround(row.Rate * row.Seconds) : 0;
         rows.push_back(row);
     }
     return rows;

@@ -9,15 +9,20 @@ namespace {
 
 QStringList Header()
 {
-    return {QStringLiteral("Volume (px²)"), QStringLiteral("Molécules"), QStringLiteral("Vitesse (px/c)"),
-            QStringLiteral("Rayon (px)"), QStringLiteral("Chocs par seconde"), QStringLiteral("Incertitude (chocs/s)"),
-            QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume"), QStringLiteral("Remarque")};
+    return {QStringLiteral("Volume (px²)"),      QStringLiteral("Molécules"),
+            QStringLiteral("Vitesse (px/c)"),    QStringLiteral("Rayon (px)"),
+            QStringLiteral("Largeur (px)"),      QStringLiteral("Largeur × 2 × rayon (px²)"),
+            QStringLiteral("Durée (s)"),         QStringLiteral("Chocs comptés"),
+            QStringLiteral("Chocs par seconde"), QStringLiteral("Incertitude (chocs/s)"),
+            QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume (px²/s)"),
+            QStringLiteral("Remarque")};
 }
 
 QStringList Cells(const MeasureRow &row)
 {
     return {DecimalComma(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
-            QString::number(row.Radius), DecimalComma(row.Rate, 2), DecimalComma(row.Sigma, 2),
+            QString::number(row.Radius), DecimalComma(row.Width, 0), DecimalComma(row.Width * 2 * row.Radius, 0),
+            DecimalComma(row.Seconds, 2), QString::number(row.Impacts), DecimalComma(row.Rate, 2), DecimalComma(row.Sigma, 2),
             DecimalComma(row.Prediction, 2), DecimalComma(row.RateTimesVolume(), 0), RowNote(row)};
 }
 
@@ -47,6 +52,27 @@ QString DecimalComma(double v, int decimals)
     if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
         v = 0;  // no "-0,00"
     return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
+}
+
+QString FitsTabText(const std::vector<FitFigure> &figures)
+{
+    if (figures.empty())
+        return QString();
+    QString text = QStringLiteral("Ajustement\tGrandeur\tValeur\tIncertitude\tUnité\n");
+    for (const FitFigure &f : figures) {
+        const bool sigma = std::isfinite(f.Sigma) && f.Sigma > 0;
+        const QString value = sigma ? PlainFixed(f.Value, PlaceOf(f.Sigma)) : PlainSignificant(f.Value, 4);
+        const QString error = sigma ? PlainFixed(f.Sigma, PlaceOf(f.Sigma)) : QString();
+        text += QStringList{f.Fit, f.Name, value, error, f.Unit}.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString WithSuffix(const QString &path, const QString &suffix)
+{
+    if (path.isEmpty() || path.endsWith(QLatin1Char('.') + suffix, Qt::CaseInsensitive))
+        return path;
+    return path + QLatin1Char('.') + suffix;
 }
 
 QString TableTabText(const std::vector<MeasureRow> &rows) { return Join(rows, QLatin1Char('\t'), QStringLiteral("\n")); }

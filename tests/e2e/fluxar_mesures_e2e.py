@@ -8,8 +8,9 @@ CASE is sweep_small or sweep_large: 500 molecules of radius 2 or 50 at
 sweep (Alt+P), which waits at each place for the gas to spread, must fill 8
 rows after the one Enter took at once, while the gas drawn at start was
 still spreading; "Copier" (Alt+C) puts them on the clipboard as 10
-tab-separated lines of 9 cells, the last (the row's mark) "gaz non réparti"
-for the first row and empty for the sweep's. The window's pictures go to
+tab-separated lines of 13 cells, the last (the row's mark) "gaz non réparti"
+for the first row and empty for the sweep's, then after an empty line the
+fits, each value a plain number (no space inside). The window's pictures go to
 ARTIFACT_DIR, pass or fail, to be looked at: mesures_<case>_open.png just
 after it opened (the gas drawn at start still spreading), mesures_<case>.png
 after the sweep; the rows are printed.
@@ -22,6 +23,7 @@ mesures_live_waiting.png, mesures_live_closed.png.
 """
 
 import os
+import re
 import sys
 import time
 
@@ -77,24 +79,30 @@ def sweep(case, name, artifacts):
         # until its eight rows are there.
         case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
         text = case.desktop.run("xclip", "-o", "-selection", "clipboard", check_rc=False).stdout
-        return text if text.count("\n") >= 10 else ""
+        return text if text.partition("\n\n")[0].count("\n") >= 10 else ""
     text = wait_until("the table on the clipboard", copied_rows, 60)
-    lines = text.rstrip("\n").split("\n")
-    print("\n".join(lines))
+    table, _, fits = text.partition("\n\n")
+    lines = table.rstrip("\n").split("\n")
+    print(text)
     check(len(lines) == 10, "%d lines on the clipboard, expected a header and 9 rows" % len(lines))
     check(lines[0].split("\t")[0] == "Volume (px²)", "header %r" % lines[0])
     early = lines[1].split("\t")
     check(early[-1] == "gaz non réparti", "the row taken at once is not marked: %r" % lines[1])
     rows = [line.split("\t") for line in lines[2:]]
-    check(all(len(r) == 9 for r in rows), "rows of 9 cells expected")
-    check(all(r[8] == "" for r in rows), "a sweep row is marked: %s" % [r[8] for r in rows])
+    check(all(len(r) == 13 for r in rows), "rows of 13 cells expected")
+    check(all(r[12] == "" for r in rows), "a sweep row is marked: %s" % [r[12] for r in rows])
     volumes = [decimal(r[0]) for r in rows]
     check(volumes == sorted(volumes, reverse=True) and len(set(volumes)) == 8,
           "volumes not from the lowest piston up: %s" % volumes)
     check(all(r[1] == "500" and r[3] == ("2" if name == "sweep_small" else "50") for r in rows),
           "count or radius column wrong")
-    rates = [decimal(r[4]) for r in rows]
+    rates = [decimal(r[8]) for r in rows]
     check(rates == sorted(rates), "rates do not rise as the volume shrinks: %s" % rates)
+    # Impacts over seconds give the rate back.
+    check(all(abs(int(r[7]) / decimal(r[6]) - decimal(r[8])) < 0.006 for r in rows), "impacts / seconds is not the rate")
+    fit_lines = [line.split("\t") for line in fits.strip("\n").split("\n")]
+    check(fit_lines[0][:3] == ["Ajustement", "Grandeur", "Valeur"] and len(fit_lines) > 2, "no fits after the table: %r" % fits)
+    check(all(re.fullmatch(r"-?[0-9]+(,[0-9]+)?", f[2]) for f in fit_lines[1:]), "a fit value is not a plain number: %r" % fits)
     time.sleep(1)
     shot = os.path.join(artifacts, "mesures_%s.png" % name)
     case.desktop.run("import", "-display", case.desktop.display, "-window", mesures, shot, check_rc=False)

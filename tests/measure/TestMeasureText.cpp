@@ -177,26 +177,39 @@ void TestMeasureText::clipboardAndCsvTexts()
         Row(182527, 500, 5, 2, 40, 2, 38.0),
         Row(182527, 500, 5, 2, 44, 9.38, 29.0),
     };
+    // The raw measurement beside each rate: width, duration, impacts
+    // (rate x seconds: 37.9 x 30 = 1137, 40 x 15 = 600, 44 x 30 = 1320),
+    // and width x 2 x radius: 523 x 2 x 2 = 2092, 523 x 2 x 50 = 52300.
+    for (MeasureRow &r : rows) {
+        r.Width = 523;
+        r.Seconds = 30;
+    }
+    rows[0].Impacts = 1137;
+    rows[1].Seconds = 5;
     // Half of the 30 s asked; then a gas that had not spread.
     rows[2].Seconds = 15;
+    rows[2].Impacts = 600;
     rows[2].Asked = 30;
+    rows[3].Impacts = 1320;
     rows[3].Spread = false;
     // 37.9 x 182527 = 6917773.3
     const QString tab = TableTabText(rows);
     QCOMPARE(tab, QStringLiteral(
-        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tChocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume\tRemarque\n"
-        "182527\t500\t5\t2\t37,90\t1,12\t38,00\t6917773\t\n"
-        "52300\t5\t40\t50\t0,00\t0,00\t\t0\t\n"
-        "182527\t500\t5\t2\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\n"
-        "182527\t500\t5\t2\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\n"));
+        "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tLargeur (px)\tLargeur × 2 × rayon (px²)\tDurée (s)\tChocs comptés\t"
+        "Chocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume (px²/s)\tRemarque\n"
+        "182527\t500\t5\t2\t523\t2092\t30,00\t1137\t37,90\t1,12\t38,00\t6917773\t\n"
+        "52300\t5\t40\t50\t523\t52300\t5,00\t0\t0,00\t0,00\t\t0\t\n"
+        "182527\t500\t5\t2\t523\t2092\t15,00\t600\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\n"
+        "182527\t500\t5\t2\t523\t2092\t30,00\t1320\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\n"));
     const QByteArray csv = TableCsv(rows);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral(
-        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume;Remarque\r\n"
-        "182527;500;5;2;37,90;1,12;38,00;6917773;\r\n"
-        "52300;5;40;50;0,00;0,00;;0;\r\n"
-        "182527;500;5;2;40,00;2,00;38,00;7301080;15,0 s sur 30 s\r\n"
-        "182527;500;5;2;44,00;9,38;29,00;8031188;gaz non réparti\r\n"));
+        "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Largeur (px);Largeur × 2 × rayon (px²);Durée (s);Chocs comptés;"
+        "Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume (px²/s);Remarque\r\n"
+        "182527;500;5;2;523;2092;30,00;1137;37,90;1,12;38,00;6917773;\r\n"
+        "52300;5;40;50;523;52300;5,00;0;0,00;0,00;;0;\r\n"
+        "182527;500;5;2;523;2092;15,00;600;40,00;2,00;38,00;7301080;15,0 s sur 30 s\r\n"
+        "182527;500;5;2;523;2092;30,00;1320;44,00;9,38;29,00;8031188;gaz non réparti\r\n"));
     QCOMPARE(TableTabText({}).count(QLatin1Char('\n')), 1);
 }
 

@@ -4,6 +4,7 @@
 #include "MesuresF.h"
 #include "Parameters.h"
 #include "Population.h"
+#include "RateStrip.h"
 #include "RandomSource.h"
 #include "SettingsStore.h"
 #include "SettleWatch.h"
@@ -15,16 +16,30 @@
 #include <QAbstractAxis>
 #include <QApplication>
 #include <QChartView>
+#include <QDir>
+#include <QFile>
+#include <QGraphicsTextItem>
+#include <QImage>
+#include <QRegularExpression>
+#include <QValueAxis>
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QProgressBar>
-#include <QRegularExpression>
 #include <QPushButton>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+
+namespace {
+// The fit text as read: the label keeps each parenthesis on one line with
+// no-break spaces.
+QString FitShown(const TMesuresF &window)
+{
+    return window.findChild<QLabel *>(QStringLiteral("FitLab"))->text().replace(QChar(0x00A0), QLatin1Char(' '));
+}
+} // namespace
 
 class TestMesuresWindow : public QObject {
     Q_OBJECT
@@ -59,6 +74,9 @@ private slots:
     void sweepsNeedTheAnimation();
     void durationIsUsedSavedAndReadBack();
     void earlyRowsAreMarkedAndLeftOutOfTheFits();
+    void stripTicksShowTheirValues_data();
+    void stripTicksShowTheirValues();
+    void figuresAndExports();
 
 private:
     std::unique_ptr<TDisplayF> FDisplay;
@@ -107,14 +125,15 @@ void TestMesuresWindow::enterRecordsAndTheTableExports()
     auto *table = window.findChild<QTableWidget *>();
     QCOMPARE(table->rowCount(), 9);
     // By V, both fits; by count, the line through the origin.
-    const QString fits = window.findChild<QLabel *>(QStringLiteral("FitLab"))->text();
+    const QString fits = FitShown(window);
     QVERIFY2(fits.startsWith(QStringLiteral("k/V : k = ")) && fits.contains(QStringLiteral("\nk/(V − b) : k = ")), qPrintable(fits));
     const QList<QComboBox *> combos = window.findChildren<QComboBox *>();
     combos.last()->setCurrentIndex(2);
-    QVERIFY(window.findChild<QLabel *>(QStringLiteral("FitLab"))->text().startsWith(QStringLiteral("droite par l'origine : pente ")));
+    QVERIFY(FitShown(window).startsWith(QStringLiteral("droite par l'origine : pente ")));
 
     window.CopierBoutClick();
-    QCOMPARE(QApplication::clipboard()->text().count(QLatin1Char('\n')), 10);
+    // The table, a header and 9 rows, then an empty line before the fits.
+    QCOMPARE(QApplication::clipboard()->text().split(QLatin1Char('\n')).indexOf(QString()), 10);
     table->selectRow(0);
     QTest::keyClick(&window, Qt::Key_Delete);
     QCOMPARE(int(window.Rows().size()), 8);
@@ -466,13 +485,132 @@ void TestMesuresWindow::earlyRowsAreMarkedAndLeftOutOfTheFits()
     FinishFastSweep(window);
     QCOMPARE(int(window.Rows().size()), 11);
     auto *fits = window.findChild<QLabel *>(QStringLiteral("FitLab"));
-    QVERIFY2(fits->text().endsWith(QStringLiteral("\nAjustement : lignes 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
+    QVERIFY2(FitShown(window).endsWith(QStringLiteral("\nAjustement : lignes 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
              qPrintable(fits->text()));
     // The teacher puts the first row in.
     table->item(0, 0)->setCheckState(Qt::Checked);
     QVERIFY(window.Rows()[0].InFit);
-    QVERIFY2(fits->text().endsWith(QStringLiteral("\nAjustement : lignes 1, 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
+    QVERIFY2(FitShown(window).endsWith(QStringLiteral("\nAjustement : lignes 1, 3 à 11 (500 molécules, rayon 12 px, vitesse 5 px/c)")),
              qPrintable(fits->text()));
+}
+
+void TestMesuresWindow::stripTicksShowTheirValues_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("speed");
+    QTest::addColumn<QStringList>("labels");
+    // The time axis, -60 s to now by 10 s, whatever the gas.
+    const QStringList time = {"-60", "-50", "-40", "-30", "-20", "-10", "0"};
+    // 5 molecules at 1 px/c: under one impact a second, so the top is the
+    // floor of 1, × 1,15 = 1,15 in at most 5 steps: 0,1 takes 12, 0,2
+    // takes 6, 0,5 takes 3 → 0 to 1,5 by 0,5.
+    QTest::newRow("slow gas") << 5 << 1 << QStringList{"0,0", "0,5", "1,0", "1,5"} + time;
+    // 500 at 5 px/c: about 47 a second, whatever the step, each label its
+    // tick exactly (checked below).
+    QTest::newRow("busy gas") << 500 << 5 << time;
+}
+
+void TestMesuresWindow::stripTicksShowTheirValues()
+{
+    QFETCH(int, count);
+    QFETCH(int, speed);
+    MakeGas(2, speed, count, 100, 4242);
+    TMesuresF window;
+    window.show();
+    for (int i = 0; i < 60; ++i)
+        StepMolecs();
+    window.Refresh();
+    QCoreApplication::processEvents();
+    auto *strip = window.findChild<RateStrip *>();
+    const QValueAxis *axis = strip->AxisY();
+    const int ticks = axis->tickCount();
+    const double step = (axis->max() - axis->min()) / (ticks - 1);
+    // A round step: 1, 2 or 5 times a power of ten.
+    const double mantissa = step / std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+    QVERIFY2(std::abs(mantissa - 1) < 1e-9 || std::abs(mantissa - 2) < 1e-9 || std::abs(mantissa - 5) < 1e-9, qPrintable(QString::number(step)));
+    QStringList texts;
+    for (QGraphicsItem *item : strip->scene()->items())
+        if (auto *text = dynamic_cast<QGraphicsTextItem *>(item); text && text->isVisible())
+            texts << text->toPlainText();
+    QFETCH(QStringList, labels);
+    for (const QString &label : labels)
+        QVERIFY2(texts.contains(label), qPrintable(label + QStringLiteral(" not in ") + texts.join(QStringLiteral(" | "))));
+    // Every tick of the rate axis written as its exact value, with a comma.
+    for (int i = 0; i < ticks; ++i) {
+        const double value = axis->min() + i * step;
+        bool found = false;
+        for (const QString &t : texts) {
+            bool ok = false;
+            const double shown = QString(t).replace(QLatin1Char(','), QLatin1Char('.')).toDouble(&ok);
+            found = found || (ok && !t.contains(QLatin1Char('.')) && std::abs(shown - value) < 1e-9);
+        }
+        QVERIFY2(found, qPrintable(QStringLiteral("%1 not in ").arg(value) + texts.join(QStringLiteral(" | "))));
+    }
+}
+
+// The figures of the window rounded to their uncertainty, the clipboard's
+// numbers, and the files named without their extension.
+void TestMesuresWindow::figuresAndExports()
+{
+    TMesuresF window;
+    window.show();
+    window.RapideBoutClick();
+    FinishFastSweep(window);
+    QCOMPARE(int(window.Rows().size()), 8);
+    auto *table = window.findChild<QTableWidget *>();
+    QStringList headers;
+    for (int c = 0; c < table->columnCount(); ++c)
+        headers << table->horizontalHeaderItem(c)->text();
+    QCOMPARE(headers, (QStringList{"Ajusté", "V (px²)", "N", "Vitesse (px/c)", "Rayon (px)", "Chocs/s", "± σ (chocs/s)",
+                                   "Théorie (chocs/s)", "Chocs/s × V (px²/s)", "Remarque"}));
+    // Each row: sigma to two significant digits, the rate and the theory
+    // to the same decimals, rate × V as (a ± b) × 10ⁿ or a ± b with b of two
+    // digits.
+    const QRegularExpression twoDigits(QStringLiteral("^(0,0*[1-9][0-9]|[1-9],[0-9]|[1-9][0-9])$"));
+    for (int r = 0; r < table->rowCount(); ++r) {
+        const QString rate = table->item(r, 5)->text(), sigma = table->item(r, 6)->text(), theory = table->item(r, 7)->text();
+        QVERIFY2(twoDigits.match(sigma).hasMatch(), qPrintable(sigma));
+        const int decimals = sigma.contains(QLatin1Char(',')) ? int(sigma.size() - sigma.indexOf(QLatin1Char(',')) - 1) : 0;
+        for (const QString &v : {rate, theory})
+            QCOMPARE(v.contains(QLatin1Char(',')) ? int(v.size() - v.indexOf(QLatin1Char(',')) - 1) : 0, decimals);
+        const QString product = table->item(r, 8)->text();
+        QVERIFY2(product.contains(QRegularExpression(QStringLiteral("^\\([0-9]+,[0-9]+ ± [0-9],[0-9]+\\) × 10[⁰¹²³⁴⁵⁶⁷⁸⁹]+$"))), qPrintable(product));
+    }
+    // The fit label keeps its parentheses on one line: no ordinary space
+    // inside them.
+    const QString label = window.findChild<QLabel *>(QStringLiteral("FitLab"))->text();
+    int depth = 0;
+    for (QChar c : label) {
+        depth += c == QLatin1Char('(') ? 1 : c == QLatin1Char(')') ? -1 : 0;
+        QVERIFY2(depth == 0 || c != QLatin1Char(' '), qPrintable(label));
+    }
+
+    // Copied: numbers without a space of any kind inside, table and fits.
+    window.CopierBoutClick();
+    const QString copied = QApplication::clipboard()->text();
+    QVERIFY(!copied.contains(QChar(0x00A0)) && !copied.contains(QChar(0x202F)));
+    const QStringList parts = copied.split(QStringLiteral("\n\n"));
+    QCOMPARE(parts.size(), 2);
+    QVERIFY2(parts[1].startsWith(QStringLiteral("Ajustement\tGrandeur\tValeur\tIncertitude\tUnité\nk/V\tk\t")), qPrintable(parts[1]));
+    const QRegularExpression number(QStringLiteral("^-?[0-9]+(,[0-9]+)?$"));
+    for (const QString &line : parts[1].split(QLatin1Char('\n'), Qt::SkipEmptyParts).mid(1)) {
+        const QStringList cells = line.split(QLatin1Char('\t'));
+        QVERIFY2(number.match(cells.value(2)).hasMatch(), qPrintable(line));
+    }
+    // The sweep's rows carry their impacts: rate = impacts / seconds.
+    for (const MeasureRow &row : window.Rows())
+        QCOMPARE(double(row.Impacts), std::round(row.Rate * row.Seconds));
+
+    // Names typed without their extension get it.
+    QTemporaryDir dir;
+    QVERIFY(window.SaveCsv(dir.filePath(QStringLiteral("mesures"))));
+    QVERIFY(window.SaveImage(dir.filePath(QStringLiteral("graphique"))));
+    QFile csv(dir.filePath(QStringLiteral("mesures.csv")));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    QCOMPARE(csv.readAll().count('\n'), 9);
+    const QImage image(dir.filePath(QStringLiteral("graphique.png")));
+    QVERIFY2(image.width() >= 1600 && image.height() >= 1000, qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"graphique.png", "mesures.csv"}));
 }
 
 FLUXAR_TEST(TestMesuresWindow)

@@ -22,6 +22,7 @@ MeasureRow Row(double volume, int count, double rate, double prediction)
     row.Sigma = rate / 7.0;
     row.Prediction = prediction;
     row.Seconds = 10;
+    row.Impacts = std::llround(rate * 10);
     return row;
 }
 
@@ -36,7 +37,7 @@ bool SameRows(const std::vector<MeasureRow> &a, const std::vector<MeasureRow> &b
         if (!SameBits(x.Volume, y.Volume) || !SameBits(x.Width, y.Width) || x.Count != y.Count || x.Speed != y.Speed
             || x.Radius != y.Radius || !SameBits(x.Rate, y.Rate) || !SameBits(x.Sigma, y.Sigma)
             || !SameBits(x.Prediction, y.Prediction) || !SameBits(x.Seconds, y.Seconds) || !SameBits(x.Asked, y.Asked)
-            || x.Spread != y.Spread || x.InFit != y.InFit)
+            || x.Spread != y.Spread || x.InFit != y.InFit || x.Impacts != y.Impacts)
             return false;
     }
     return true;
@@ -56,6 +57,7 @@ private slots:
     void rowsComeBackToTheBit();
     void earlierTableStaysAsBackup();
     void fileCutShortKeepsItsWholeRows();
+    void olderFileGivesImpactsFromRateAndSeconds();
 };
 
 void TestTableFile::rowsComeBackToTheBit()
@@ -69,6 +71,8 @@ void TestTableFile::rowsComeBackToTheBit()
     rows[1].Asked = 30;
     rows[1].Spread = false;
     rows[1].InFit = false;
+    // More impacts than a 32-bit count holds: kept whole.
+    rows[0].Impacts = 5000000007;
     QString message;
     QVERIFY2(SaveTable(path, rows, message), qPrintable(message));
     QVERIFY(SameRows(LoadTable(path), rows));
@@ -113,6 +117,25 @@ void TestTableFile::fileCutShortKeepsItsWholeRows()
     QCOMPARE(rows[0].Rate, 0.0);  // "2,5" is not a number of this file: the default
     QCOMPARE(rows[1].Rate, 4.0);
     QCOMPARE(rows[1].Count, 0);
+}
+
+void TestTableFile::olderFileGivesImpactsFromRateAndSeconds()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fluxar-mesures.conf"));
+    // Written before the impacts were kept: 37.9 impacts/s over 30 s were
+    // 37.9 x 30 = 1137 impacts; 0.2 / s over 5 s, 1. A row without seconds
+    // gives none. The next row has its count, which is taken as it is.
+    WriteBytes(path, "[Tableau]\nLignes=4\n[Ligne1]\nVolume=182527\nLargeur=523\nChocs=37.9\nSecondes=30\n"
+                     "[Ligne2]\nVolume=100000\nChocs=0.2\nSecondes=5\n[Ligne3]\nVolume=100000\nChocs=3\n"
+                     "[Ligne4]\nVolume=100000\nChocs=3\nSecondes=1\nChocsComptes=4\n");
+    const std::vector<MeasureRow> rows = LoadTable(path);
+    QCOMPARE(int(rows.size()), 4);
+    QCOMPARE(rows[0].Impacts, std::int64_t(1137));
+    QCOMPARE(rows[0].Width, 523.0);
+    QCOMPARE(rows[1].Impacts, std::int64_t(1));
+    QCOMPARE(rows[2].Impacts, std::int64_t(0));
+    QCOMPARE(rows[3].Impacts, std::int64_t(4));
 }
 
 FLUXAR_TEST(TestTableFile)
