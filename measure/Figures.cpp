@@ -189,7 +189,7 @@ QString PlainText(const QString &text)
         }
         // Between two digits, a thousands separator: dropped.
         const bool inNumber = i > 0 && i + 1 < text.size() && text[i - 1].isDigit() && text[i + 1].isDigit();
-        if (true || !inNumber)
+        if (!inNumber)
             plain += QLatin1Char(' ');
     }
     return plain;
