@@ -49,6 +49,8 @@ namespace {
 constexpr int RefreshMs = 250;  // 4 times a second at most
 // The zooms Ctrl + and Ctrl - go through, percent.
 constexpr std::array<int, 7> ZoomLevels{100, 125, 150, 175, 200, 250, 300};
+// The least height of a chart at zoom 100, px.
+constexpr int ChartHeight = 190;
 // Narrower than this (at zoom 100), the window stacks its parts.
 constexpr int NarrowWidth = 760;
 // A fast sweep runs its ticks for this long, then lets the window answer.
@@ -89,8 +91,8 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     setWindowTitle(QStringLiteral(" Mesures"));
     setAttribute(Qt::WA_QuitOnClose, false);
     BuildForm();
-    ApplyZoom();
     resize(880, 660);
+    ApplyZoom();
     FRefreshTimer.setInterval(RefreshMs);
     connect(&FRefreshTimer, &QTimer::timeout, this, &TMesuresF::Refresh);
     FSliceTimer.setInterval(0);
@@ -135,7 +137,7 @@ void TMesuresF::BuildForm()
     FUpper = new QWidget(this);
     auto *main = new QVBoxLayout(FUpper);
     main->setContentsMargins(0, 0, 0, 0);
-    outer->addWidget(FUpper, 2);
+    outer->addWidget(FUpper, 1);
 
     FTopLayout = new QBoxLayout(QBoxLayout::LeftToRight);
     auto *top = FTopLayout;
@@ -183,7 +185,6 @@ void TMesuresF::BuildForm()
     main->addLayout(top);
 
     FStrip = new RateStrip(this);
-    FStrip->setMinimumHeight(110);
     main->addWidget(FStrip, 1);
 
     // Two rows, so that the window may stand narrow beside the animation:
@@ -263,7 +264,6 @@ void TMesuresF::BuildForm()
     axisRow->addWidget(FGraphOnlyBout);
     graphLayout->addLayout(axisRow);
     FGraph = new RateGraph(graphPane);
-    FGraph->setMinimumHeight(150);
     graphLayout->addWidget(FGraph, 1);
     FFitLab = new QLabel(graphPane);
     FFitLab->setObjectName(QStringLiteral("FitLab"));
@@ -282,7 +282,7 @@ void TMesuresF::BuildForm()
     });
     split->setStretchFactor(0, 1);
     split->setStretchFactor(1, 1);
-    main->addWidget(split, 3);
+    main->addWidget(split, 1);
 
     connect(FRelevBout, &QPushButton::clicked, this, &TMesuresF::RelevBoutClick);
     connect(FSupprBout, &QPushButton::clicked, this, &TMesuresF::SupprBoutClick);
@@ -358,9 +358,17 @@ void TMesuresF::ApplyZoom()
     sized(FStateLab, 16, true);
     sized(FTheoryLab, 20, false);
     FTable->verticalHeader()->setDefaultSectionSize(int(20 * z + 0.5));
+    // Qt Charts writes "..." for every label of a chart it finds too low
+    // for its type.
+    const int chartHeight = std::min(int(ChartHeight * z + 0.5), 2 * ChartHeight);
+    FStrip->setMinimumHeight(chartHeight);
+    FGraph->setMinimumHeight(chartHeight);
     ZoomChart(FStrip->chart(), type);
     ZoomChart(FGraph->chart(), type);
-    Arrange();
+    // Not shown yet, the window has no width of its own: its first resize
+    // event arranges it.
+    if (isVisible())
+        Arrange();
 }
 
 void TMesuresF::ShowGraphOnly(bool on)
@@ -389,10 +397,16 @@ void TMesuresF::resizeEvent(QResizeEvent *event)
 void TMesuresF::Arrange()
 {
     // Narrow (beside the animation on a small screen), the live figures
-    // stack and the table goes above its graph.
+    // stack, the table goes above its graph and the strip chart gives them
+    // its height: the large figure says the rate.
     const bool narrow = width() < NarrowWidth * Zoom() / 100;
     FTopLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     FSplit->setOrientation(narrow ? Qt::Vertical : Qt::Horizontal);
+    FStrip->setVisible(!narrow);
+    // Stacked, the figures keep their own height and the table has the rest.
+    for (int i = 0; i < FTopLayout->count(); ++i)
+        FTopLayout->setStretch(i, narrow ? 0 : 1);
+    static_cast<QBoxLayout *>(layout())->setStretchFactor(FUpper, narrow ? 0 : 1);
 }
 
 void TMesuresF::ShowWindow()
@@ -410,12 +424,20 @@ void TMesuresF::PlaceBesideAnimation()
     const QRect animation = DisplayF->frameGeometry();
     const QWidget *panel = DisplayF->Placement().Panel();
     const QRect panelFrame = panel && panel->isVisible() ? panel->frameGeometry() : QRect();
-    // Not shown yet, this window has no frame: take the animation's.
+    // Not shown yet, this window has no frame: take the animation's. Its
+    // narrowest is that of its stacked form.
     const QSize frame = DisplayF->frameGeometry().size() - DisplayF->size();
-    const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H).expandedTo(minimumSizeHint() + frame);
-    const QRect place = FirstPlace(animation, panelFrame, DisplayF->screen()->availableGeometry(), wanted,
-                                   minimumSizeHint() + frame);
+    const QSize wide = minimumSizeHint();
+    FTopLayout->setDirection(QBoxLayout::TopToBottom);
+    FSplit->setOrientation(Qt::Vertical);
+    FStrip->hide();
+    const QSize narrow = minimumSizeHint();
+    const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H)
+                             .expandedTo(wide + frame)
+                             .expandedTo(QSize(0, narrow.height() + frame.height()));
+    const QRect place = FirstPlace(animation, panelFrame, DisplayF->screen()->availableGeometry(), wanted, narrow + frame);
     // As a stored place would be: the frame is put right once it is known.
+    // The first resize event arranges the form for that width.
     ApplyPlace(this, TWinPlace{place.x(), place.y(), place.width(), place.height(), false});
 }
 
@@ -433,6 +455,7 @@ void TMesuresF::showEvent(QShowEvent *event)
     QWidget::showEvent(event);
     // Once mapped: Qt's own show clears the link.
     QTimer::singleShot(0, this, &TMesuresF::FollowAnimation);
+
     Refresh();
     FRefreshTimer.start();
 }

@@ -116,7 +116,8 @@ void LoadSettings()
 
     ReadPlace(store, QStringLiteral("MesuresF"), MesuresPlace, MesuresDesignPlace);
     MesuresDureeIndex = ReadIntegerValue(store.value(QStringLiteral("Mesures/DureeIndex")), 2);
-    MesuresPlaced = ReadBoolValue(store.value(QStringLiteral("Mesures/Placed")), false);
+    // A place stored before this flag existed is one the teacher chose.
+    MesuresPlaced = ReadBoolValue(store.value(QStringLiteral("Mesures/Placed")), store.contains(QStringLiteral("MesuresF/X")));
     MesuresZoom = ReadIntegerValue(store.value(QStringLiteral("Mesures/Zoom")), 100);
 }
 

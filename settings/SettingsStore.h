@@ -54,7 +54,7 @@ extern std::int32_t MesuresDureeIndex;
 // MesuresPlaced is true and MesuresPlace is where it was left. Placed for the
 // first time, it goes beside the animation window (see FirstPlace.h).
 constexpr TWinPlace MesuresDesignPlace{60, 40, 880, 660, false};
-extern bool MesuresPlaced;  // default false
+extern bool MesuresPlaced;  // default: whether a place is stored
 // The measurement window's zoom, percent of the program's type size: 100
 // to 300; default 100, clamped where it is applied.
 extern std::int32_t MesuresZoom;

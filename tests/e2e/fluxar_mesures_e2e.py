@@ -20,6 +20,14 @@ the gas to spread at its first place, which the sweep bar says; closing the
 window cancels it and puts the piston back (60 in the settings at the end),
 and the bar says so when the window opens again. Pictures:
 mesures_live_waiting.png, mesures_live_closed.png.
+
+CASE layout: on a first opening ever (nothing stored of the window), F6
+places the window beside the animation window (500 x 400 at the top left of
+the 1024 x 768 screen), covering neither it nor the panel on its corner,
+wholly on the screen. A click in the animation keeps it above the animation
+window; so does a click after the animation is maximised under it. Its
+place counts as chosen at the end (Mesures/Placed). Pictures:
+mesures_layout_beside.png, mesures_layout_maximised.png.
 """
 
 import os
@@ -29,7 +37,9 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from fluxar_e2e import (Fluxar, SETTINGS_RELATIVE, check, learn, run_case,  # noqa: E402
-                        program_values, read_conf, wait_until, with_title, write_conf)
+                        program_values, read_conf, wait_until, wait_until_or_not, with_title, write_conf)
+from fluxar_e2e_class import (SCREEN, client_rect, double_click_title, inside, outer_rect,  # noqa: E402
+                              stacking)
 
 MESURES_WINDOW = "Mesures"
 SIZES = {"sweep_small": "0", "sweep_large": "15"}   # SizeTable index: radius 2, radius 50
@@ -79,7 +89,7 @@ def sweep(case, name, artifacts):
         # until its eight rows are there.
         case.desktop.keys(mesures, "alt+c", opens_menu=False)  # "Copier"
         text = case.desktop.run("xclip", "-o", "-selection", "clipboard", check_rc=False).stdout
-        return text if text.partition("\n\n")[0].count("\n") >= 10 else ""
+        return text if len(text.partition("\n\n")[0].rstrip("\n").split("\n")) >= 10 else ""
     text = wait_until("the table on the clipboard", copied_rows, 60)
     table, _, fits = text.partition("\n\n")
     lines = table.rstrip("\n").split("\n")
@@ -140,8 +150,62 @@ def live_closed(case):
           "the piston was not put back: PCPiston %s" % written.get("Animation/PCPiston"))
 
 
+def intersects(a, b):
+    ax, ay, aw, ah = a
+    bx, by, bw, bh = b
+    return ax < bx + bw and bx < ax + aw and ay < by + bh and by < ay + ah
+
+
+def layout(case):
+    title, _ = learn(case)
+    config = case.config("layout")
+    write_conf(os.path.join(config, SETTINGS_RELATIVE), with_title(title, {
+        "Options/SplashFlag": "0",
+        "DisplayF/X": "0", "DisplayF/Y": "0", "DisplayF/W": "500", "DisplayF/H": "400",
+    }))
+    run = Fluxar(case.desktop, case.exe, config).start()
+    case.runs.append(run)
+    animation, panel = run.open_animation(run.main_window())
+    time.sleep(1)
+    case.desktop.keys(animation, "F6")
+    mesures = case.desktop.wait_visible(MESURES_WINDOW, 15)
+    time.sleep(1.5)  # the window manager's answers
+    os.makedirs(case.artifacts, exist_ok=True)
+    d = case.desktop
+    place, beside, corner = outer_rect(d, mesures), outer_rect(d, animation), outer_rect(d, panel)
+    d.screenshot(os.path.join(case.artifacts, "mesures_layout_beside.png"))
+    print("measurement window %s, animation %s, panel %s" % (place, beside, corner))
+    check(inside(place, (0, 0) + SCREEN), "the measurement window is not wholly on the screen: %s" % (place,))
+    check(not intersects(place, beside), "the measurement window covers the animation: %s over %s" % (place, beside))
+    check(not intersects(place, corner), "the panel covers the measurement window: %s over %s" % (corner, place))
+
+    def above():
+        order = stacking(d)
+        return str(int(mesures)) in order and str(int(animation)) in order and \
+            order.index(str(int(mesures))) > order.index(str(int(animation)))
+    ax, ay, aw, ah = client_rect(d, animation)
+    d.click(animation, aw // 4, ah // 2)
+    check(wait_until_or_not(above, 3), "a click in the animation put it over the measurement window (stacking %s)"
+          % stacking(d))
+    double_click_title(d, animation)
+    wait_until("the animation maximised", lambda: client_rect(d, animation)[2] > 900, 10)
+    time.sleep(1)
+    d.click(animation, 100, 300)
+    time.sleep(0.5)
+    d.screenshot(os.path.join(case.artifacts, "mesures_layout_maximised.png"))
+    check(above(), "the maximised animation covers the measurement window after a click (stacking %s)" % stacking(d))
+    run.close(mesures)
+    case.desktop.wait_hidden(MESURES_WINDOW, 15)
+    main = run.close_animation(animation)
+    run.quit_by_menu(main)
+    written = program_values(title, read_conf(run.settings))
+    check(written.get("Mesures/Placed") == "1", "the first place was not kept as chosen: %s"
+          % {k: v for k, v in written.items() if k.startswith("Mesures")})
+
+
 CASES = {name: (lambda case, name=name: sweep(case, name, case.artifacts)) for name in SIZES}
 CASES["live_closed"] = live_closed
+CASES["layout"] = layout
 
 
 if __name__ == "__main__":

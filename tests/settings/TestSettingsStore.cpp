@@ -22,6 +22,8 @@ private slots:
     void fileHoldsEveryValueAsText();
     void maximisedWindowIsStoredWithoutBounds();
     void otherTitlesAndUnknownValuesAreKept();
+    void measurementPlaceStoredEarlierIsChosen_data();
+    void measurementPlaceStoredEarlierIsChosen();
     void previousFileBecomesTheBackup();
     void loaderOverFiles_data();
     void loaderOverFiles();
@@ -91,6 +93,27 @@ void TestSettingsStore::maximisedWindowIsStoredWithoutBounds()
     const QStringList loaded = DumpInChildProcess(Store->File);
     QCOMPARE(loaded.value(0), QStringLiteral("MainPlace=0,0,-1,-1,1"));
     QCOMPARE(loaded.value(1), QStringLiteral("DisplayPlace=100,200,300,250,0"));
+}
+
+void TestSettingsStore::measurementPlaceStoredEarlierIsChosen_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("placed");
+    QTest::newRow("nothing stored: first opening beside the animation") << AnimationFile("PCPiston=40\n") << false;
+    QTest::newRow("a place from before the flag") << Section("MesuresF") + "X=30\nY=31\nW=700\nH=500\n" << true;
+    QTest::newRow("the flag says no") << Section("MesuresF") + "X=30\n\n" + Section("Mesures") + "Placed=0\n" << false;
+    QTest::newRow("the flag says yes") << Section("Mesures") + "Placed=1\n" << true;
+}
+
+void TestSettingsStore::measurementPlaceStoredEarlierIsChosen()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, placed);
+    QVERIFY(QDir().mkpath(QFileInfo(Store->File).path()));
+    QVERIFY(WriteBytes(Store->File, file));
+    MesuresPlaced = !placed;
+    LoadSettings();
+    QCOMPARE(MesuresPlaced, placed);
 }
 
 void TestSettingsStore::otherTitlesAndUnknownValuesAreKept()
