@@ -27,6 +27,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QShortcut>
 #include <QWindow>
 #include <QLineEdit>
@@ -131,7 +132,18 @@ bool TMesuresF::KeepTable()
 
 void TMesuresF::BuildForm()
 {
-    auto *outer = new QVBoxLayout(this);
+    // The form scrolls in a window lower or narrower than it (a small
+    // screen, a large zoom), rather than reaching off the screen.
+    auto *frame = new QVBoxLayout(this);
+    frame->setContentsMargins(0, 0, 0, 0);
+    auto *scroll = new QScrollArea(this);
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setFocusPolicy(Qt::NoFocus);
+    FForm = new QWidget;
+    scroll->setWidget(FForm);
+    frame->addWidget(scroll);
+    auto *outer = new QVBoxLayout(FForm);
     // Everything above the table and its graph, hidden together in the
     // "graph only" view.
     FUpper = new QWidget(this);
@@ -406,7 +418,7 @@ void TMesuresF::Arrange()
     // Stacked, the figures keep their own height and the table has the rest.
     for (int i = 0; i < FTopLayout->count(); ++i)
         FTopLayout->setStretch(i, narrow ? 0 : 1);
-    static_cast<QBoxLayout *>(layout())->setStretchFactor(FUpper, narrow ? 0 : 1);
+    static_cast<QBoxLayout *>(FForm->layout())->setStretchFactor(FUpper, narrow ? 0 : 1);
 }
 
 void TMesuresF::ShowWindow()
@@ -427,11 +439,11 @@ void TMesuresF::PlaceBesideAnimation()
     // Not shown yet, this window has no frame: take the animation's. Its
     // narrowest is that of its stacked form.
     const QSize frame = DisplayF->frameGeometry().size() - DisplayF->size();
-    const QSize wide = minimumSizeHint();
+    const QSize wide = FForm->minimumSizeHint();
     FTopLayout->setDirection(QBoxLayout::TopToBottom);
     FSplit->setOrientation(Qt::Vertical);
     FStrip->hide();
-    const QSize narrow = minimumSizeHint();
+    const QSize narrow = FForm->minimumSizeHint();
     const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H)
                              .expandedTo(wide + frame)
                              .expandedTo(QSize(0, narrow.height() + frame.height()));

@@ -141,6 +141,7 @@ private:
     QComboBox *FAxeCombo = nullptr;
     QBoxLayout *FTopLayout = nullptr;
     QSplitter *FSplit = nullptr;
+    QWidget *FForm = nullptr;   // everything, in a scroll area
     QWidget *FUpper = nullptr;
     QWidget *FTablePane = nullptr;
     QPushButton *FGraphOnlyBout = nullptr;

@@ -1,9 +1,7 @@
 #include "PistonSweep.h"
 
 #include "GasState.h"
-#include "GasWindow.h"
 #include "SettleWatch.h"
-#include "TimeStep.h"
 
 #include <algorithm>
 
@@ -150,23 +148,4 @@ void PistonSweep::Cancel()
 {
     PCPiston = FSaved;
     ApplyPiston();
-}
-
-std::int64_t PistonSweep::RunFast(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks,
-                                  const std::function<void(const MeasureRow &)> &onRow)
-{
-    if (TickMeter() != &meter || TickWatch() != &watch)
-        return 0;
-    GasWindow &window = TheGasWindow();
-    window.StopTimer();
-    const std::int64_t before = meter.Samples();
-    PistonSweep sweep(meter, watch, durationTicks);
-    while (!sweep.Done()) {
-        StepMolecs();
-        if (sweep.Update())
-            onRow(sweep.Row());
-    }
-    window.DrawScene();  // the piston back in place, also seen while the animation is paused
-    window.StartTimer();
-    return meter.Samples() - before;
 }

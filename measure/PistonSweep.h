@@ -14,8 +14,8 @@
 // spaced piston percentages, so evenly spaced volumes.
 //
 // The sweep follows the ticks of the gas, whoever runs them: the animation's
-// timer (the class watches it happen) or RunFast, which runs them without
-// drawing, like the time jump. No tick, no progress: a paused gas pauses it.
+// timer (the class watches it happen) or the fast sweep, which runs them
+// without drawing, like the time jump (Experiment::RunSlice). No tick, no progress: a paused gas pauses it.
 // One table, one gas: a change of anything but the piston (count, radius,
 // speed, the box laid out anew) stops it, the piston back where it was. The
 // user may move the piston in the middle: the point then waits for the gas
@@ -26,7 +26,6 @@
 
 #include <array>
 #include <cstdint>
-#include <functional>
 
 class SettleWatch;
 
@@ -73,14 +72,6 @@ public:
     std::int64_t TicksLeft() const;
     // Puts the piston back where it was (a cancel); a finished sweep already has.
     void Cancel();
-
-    // The whole sweep at once: stops the animation timer, runs the ticks
-    // without drawing (the counter bar follows, as in the time jump), hands
-    // each row to onRow, draws the scene once and restarts the timer (which a
-    // paused animation leaves stopped). Does nothing unless the meter and the
-    // watch are those the time step samples. Returns the ticks it ran.
-    static std::int64_t RunFast(ImpactMeter &meter, SettleWatch &watch, std::int64_t durationTicks,
-                                const std::function<void(const MeasureRow &)> &onRow);
 
 private:
     struct Gas {

@@ -4,12 +4,14 @@
 // percent, drawn from a seed that is printed so a failure can be replayed.
 
 #include "GasState.h"
+#include "PistonSweep.h"
 #include "Population.h"
 #include "RandomSource.h"
 #include "TimeStep.h"
 
 #include <QtGlobal>
 #include <cstdint>
+#include <vector>
 
 inline void MakeGas(int radius, int speed, int count, int pc, std::uint64_t seed)
 {
@@ -28,4 +30,18 @@ inline void MakeGas(int radius, int speed, int count, int pc, std::uint64_t seed
         AddMolec();
     PCPiston = pc;
     ApplyPiston();
+}
+
+// A whole sweep run tick after tick, as the fast sweep runs it: its rows.
+// The meter and the watch are those the time step samples.
+inline std::vector<MeasureRow> WholeSweep(ImpactMeter &meter, SettleWatch &watch, std::int64_t duration)
+{
+    std::vector<MeasureRow> rows;
+    PistonSweep sweep(meter, watch, duration);
+    while (!sweep.Done()) {
+        StepMolecs();
+        if (sweep.Update())
+            rows.push_back(sweep.Row());
+    }
+    return rows;
 }

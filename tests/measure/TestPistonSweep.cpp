@@ -39,7 +39,7 @@ private slots:
     }
     void places_data();
     void places();
-    void fastSweepFillsEightRows();
+    void wholeSweepFillsEightRows();
     void liveSweepFollowsTheTicks();
 };
 
@@ -68,27 +68,16 @@ void TestPistonSweep::places()
     QCOMPARE(QList<int>(places.begin(), places.end()), expected);
 }
 
-void TestPistonSweep::fastSweepFillsEightRows()
+void TestPistonSweep::wholeSweepFillsEightRows()
 {
     TimerLog window;
     SetGasWindow(&window);
     MakeGas(50, 5, 500, 70, 31);
     ImpactMeter meter;
     SettleWatch watch;
-    std::vector<MeasureRow> rows;
-    auto keep = [&rows](const MeasureRow &row) { rows.push_back(row); };
-    // Not the meter or the watch the step samples: nothing.
-    QCOMPARE(PistonSweep::RunFast(meter, watch, 600, keep), std::int64_t(0));
     SetTickMeter(&meter);
-    QCOMPARE(PistonSweep::RunFast(meter, watch, 600, keep), std::int64_t(0));
-    QVERIFY(rows.empty());
-    QCOMPARE(PCPiston, 70);
-
     SetTickWatch(&watch);
-    const std::int64_t before = meter.Samples();
-    const std::int64_t ticks = PistonSweep::RunFast(meter, watch, 600, keep);
-    QCOMPARE(window.Log, QStringList({"stop", "draw", "start"}));
-    QCOMPARE(meter.Samples() - before, ticks);
+    const std::vector<MeasureRow> rows = WholeSweep(meter, watch, 600);
     QCOMPARE(int(rows.size()), 8);
     QCOMPARE(PCPiston, 70);  // back where it was
     QCOMPARE(PistonY, (369 * 70) / 100);

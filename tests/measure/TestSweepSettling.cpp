@@ -47,9 +47,7 @@ struct Bench {
     }
     std::vector<MeasureRow> Sweep(std::int64_t duration)
     {
-        std::vector<MeasureRow> rows;
-        PistonSweep::RunFast(Meter, Watch, duration, [&rows](const MeasureRow &r) { rows.push_back(r); });
-        return rows;
+        return WholeSweep(Meter, Watch, duration);
     }
 };
 
