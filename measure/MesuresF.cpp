@@ -50,6 +50,10 @@ namespace {
 constexpr int RefreshMs = 250;  // 4 times a second at most
 // The zooms Ctrl + and Ctrl - go through, percent.
 constexpr std::array<int, 7> ZoomLevels{100, 125, 150, 175, 200, 250, 300};
+// The window manager's answer to a first place comes within this, ms.
+constexpr int GrowDelayMs = 300;
+// The lines of text the fits take under the graph, at most.
+constexpr int FitLines = 4;
 // The least height of a chart at zoom 100, px.
 constexpr int ChartHeight = 190;
 // Narrower than this (at zoom 100), the window stacks its parts.
@@ -137,6 +141,7 @@ void TMesuresF::BuildForm()
     auto *frame = new QVBoxLayout(this);
     frame->setContentsMargins(0, 0, 0, 0);
     auto *scroll = new QScrollArea(this);
+    FScroll = scroll;
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setFocusPolicy(Qt::NoFocus);
@@ -406,12 +411,14 @@ void TMesuresF::resizeEvent(QResizeEvent *event)
     Arrange();
 }
 
-void TMesuresF::Arrange()
+void TMesuresF::Arrange() { Arrange(width()); }
+
+void TMesuresF::Arrange(int width)
 {
     // Narrow (beside the animation on a small screen), the live figures
     // stack, the table goes above its graph and the strip chart gives them
     // its height: the large figure says the rate.
-    const bool narrow = width() < NarrowWidth * Zoom() / 100;
+    const bool narrow = width < NarrowWidth * Zoom() / 100;
     FTopLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     FSplit->setOrientation(narrow ? Qt::Vertical : Qt::Horizontal);
     FStrip->setVisible(!narrow);
@@ -423,10 +430,13 @@ void TMesuresF::Arrange()
 
 void TMesuresF::ShowWindow()
 {
-    if (!MesuresPlaced && AnimationOpen())
+    const bool first = !MesuresPlaced && AnimationOpen();
+    if (first)
         PlaceBesideAnimation();
     MesuresPlaced = true;  // from now on, where the teacher leaves it
     show();
+    if (first)
+        QTimer::singleShot(GrowDelayMs, this, &TMesuresF::GrowToForm);
     raise();
     activateWindow();
 }
@@ -436,21 +446,38 @@ void TMesuresF::PlaceBesideAnimation()
     const QRect animation = DisplayF->frameGeometry();
     const QWidget *panel = DisplayF->Placement().Panel();
     const QRect panelFrame = panel && panel->isVisible() ? panel->frameGeometry() : QRect();
+    const QRect area = DisplayF->screen()->availableGeometry();
     // Not shown yet, this window has no frame: take the animation's. Its
     // narrowest is that of its stacked form.
     const QSize frame = DisplayF->frameGeometry().size() - DisplayF->size();
-    const QSize wide = FForm->minimumSizeHint();
-    FTopLayout->setDirection(QBoxLayout::TopToBottom);
-    FSplit->setOrientation(Qt::Vertical);
-    FStrip->hide();
+    Arrange(0);
     const QSize narrow = FForm->minimumSizeHint();
-    const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H)
-                             .expandedTo(wide + frame)
-                             .expandedTo(QSize(0, narrow.height() + frame.height()));
-    const QRect place = FirstPlace(animation, panelFrame, DisplayF->screen()->availableGeometry(), wanted, narrow + frame);
+    const QSize wanted = QSize(MesuresDesignPlace.W, MesuresDesignPlace.H).expandedTo(QSize(0, narrow.height() + frame.height()));
+    const QRect place = FirstPlace(animation, panelFrame, area, wanted, narrow + frame);
     // As a stored place would be: the frame is put right once it is known.
-    // The first resize event arranges the form for that width.
     ApplyPlace(this, TWinPlace{place.x(), place.y(), place.width(), place.height(), false});
+}
+
+void TMesuresF::GrowToForm()
+{
+    // Laid out at last, the form says how high it wants to be: no scroll
+    // bar on a first opening when the screen has the room, below the window
+    // or else above it.
+    // Word-wrapped labels make its height depend on its width.
+    // And room for the four lines of fits a sweep writes under the graph.
+    const int fits = std::max(0, FitLines * FFitLab->fontMetrics().lineSpacing() - FFitLab->height());
+    const int wanted = (FForm->hasHeightForWidth() ? FForm->heightForWidth(FScroll->viewport()->width())
+                                                  : FForm->minimumSizeHint().height()) + fits;
+    const int missing = wanted - FScroll->viewport()->height();
+    if (missing <= 0 || !screen())
+        return;
+    const QRect area = screen()->availableGeometry();
+    const QRect outer = frameGeometry();
+    const int below = std::max(0, area.bottom() - outer.bottom());
+    const int above = std::max(0, outer.top() - area.top());
+    const int up = std::min(above, std::max(0, missing - below));
+    move(x(), y() - up);
+    resize(width(), height() + std::min(missing, below + up));
 }
 
 void TMesuresF::FollowAnimation()

@@ -84,9 +84,12 @@ private:
     void BuildForm();
     // Side by side when wide, stacked when narrow.
     void Arrange();
+    void Arrange(int width);
     // The zoom in use, percent (MesuresZoom clamped).
     static int Zoom();
     void PlaceBesideAnimation();
+    // After a first place: as high as the laid-out form needs, if it can.
+    void GrowToForm();
     // Keeps the window, shown, over the animation window.
     void FollowAnimation();
     // One zoom level up (1), down (-1), or back to 100 (0); remembered.
@@ -142,6 +145,7 @@ private:
     QBoxLayout *FTopLayout = nullptr;
     QSplitter *FSplit = nullptr;
     QWidget *FForm = nullptr;   // everything, in a scroll area
+    class QScrollArea *FScroll = nullptr;
     QWidget *FUpper = nullptr;
     QWidget *FTablePane = nullptr;
     QPushButton *FGraphOnlyBout = nullptr;
