@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds, once, a static Qt for 64-bit Windows (x86_64-w64-mingw32) from
-# Debian's own source packages of the host's Qt version, into a cache folder
-# outside the repository; later runs find it there and return at once.
+# Debian's own source packages of the host's Qt version (Qt Charts from its
+# upstream module archive when the archive has no files for it), into a
+# cache folder outside the repository; later runs find it there and return
+# at once.
 #   windows/build-qt.sh            qtbase, then qtcharts
 #   windows/build-qt.sh qtbase     qtbase only
 #   windows/build-qt.sh sources    only fetch the sources
@@ -52,6 +54,39 @@ enable_sources() {
     $sudo apt-get update -q
 }
 
+# Qt Charts when the archive has no source files for it: the upstream module
+# archive of the same version, checked against this checksum before it is
+# unpacked. FLUXAR_QTCHARTS_TARBALL names it; otherwise it is looked for in
+# shared/third-party beside the repository.
+QTCHARTS_TARBALL_NAME=qtcharts-everywhere-src-$QT_UPSTREAM.tar.xz
+QTCHARTS_SHA256_6_4_2=7a93cef9290e1c534c8449bfb3058a741a175c604b3f5254ed3cbafad57567ae
+QTCHARTS_TARBALL=${FLUXAR_QTCHARTS_TARBALL:-$(cd "$here/../.." && pwd)/shared/third-party/$QTCHARTS_TARBALL_NAME}
+
+# unpack_qtcharts: the module archive into $SRC/qt6-charts-<version>, where
+# fetch looks for it; false (with a message) when it is missing or wrong.
+unpack_qtcharts() {
+    local sum
+    if [ "$QT_UPSTREAM" != 6.4.2 ]; then
+        say "no known checksum of $QTCHARTS_TARBALL_NAME for Qt $QT_UPSTREAM"
+        return 1
+    fi
+    if [ ! -f "$QTCHARTS_TARBALL" ]; then
+        say "Qt Charts $QT_UPSTREAM: neither 'apt-get source qt6-charts' nor the file $QTCHARTS_TARBALL."
+        say "Download $QTCHARTS_TARBALL_NAME (the Qt Charts module archive of Qt $QT_UPSTREAM) and put it there,"
+        say "or name it with FLUXAR_QTCHARTS_TARBALL=/path/to/$QTCHARTS_TARBALL_NAME."
+        return 1
+    fi
+    sum=$(sha256sum "$QTCHARTS_TARBALL" | cut -d' ' -f1)
+    if [ "$sum" != "$QTCHARTS_SHA256_6_4_2" ]; then
+        say "$QTCHARTS_TARBALL: SHA-256 $sum, expected $QTCHARTS_SHA256_6_4_2; not used"
+        return 1
+    fi
+    say "unpacking $QTCHARTS_TARBALL (SHA-256 checked) into $SRC"
+    rm -rf "$SRC/qtcharts-everywhere-src-$QT_UPSTREAM" "$SRC/qt6-charts-$QT_UPSTREAM"
+    tar -xJf "$QTCHARTS_TARBALL" -C "$SRC"
+    mv "$SRC/qtcharts-everywhere-src-$QT_UPSTREAM" "$SRC/qt6-charts-$QT_UPSTREAM"
+}
+
 # fetch <source package>: unpacks the version matching the host's Qt.
 fetch() {
     local pkg=$1 dir
@@ -59,7 +94,9 @@ fetch() {
     if [ -z "$dir" ]; then
         enable_sources
         say "fetching the sources of $pkg $QT_UPSTREAM into $SRC"
-        (cd "$SRC" && apt-get source -q "$pkg" >&2)
+        if ! (cd "$SRC" && apt-get source -q "$pkg" >&2); then
+            [ "$pkg" = qt6-charts ] && unpack_qtcharts || true
+        fi
         dir=$(find "$SRC" -maxdepth 1 -type d -name "$pkg-$QT_UPSTREAM*" | head -n1)
     fi
     [ -n "$dir" ] || { say "no sources of $pkg $QT_UPSTREAM in $SRC"; exit 1; }

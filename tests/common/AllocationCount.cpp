@@ -21,6 +21,27 @@ void CountAllocation(const volatile void *, std::size_t) { ++Allocations; }
 void IgnoreFree(const volatile void *) {}  // the sanitizer takes no hook pair without one
 [[maybe_unused]] const int HooksInstalled = __sanitizer_install_malloc_and_free_hooks(CountAllocation, IgnoreFree);
 } // namespace
+#elif defined(_WIN32)
+// MinGW's C library has no second entry point to hand malloc to, and a
+// static program cannot put its own malloc before it: what operator new
+// allocates is counted (the standard library's containers and strings,
+// Qt's objects and private data). Qt's containers and strings, which call
+// malloc themselves, go uncounted on Windows; Linux counts them.
+#include <cstdlib>
+#include <new>
+
+void *operator new(std::size_t size)
+{
+    ++Allocations;
+    if (void *p = std::malloc(size ? size : 1))
+        return p;
+    throw std::bad_alloc();
+}
+void *operator new[](std::size_t size) { return operator new(size); }
+void operator delete(void *p) noexcept { std::free(p); }
+void operator delete[](void *p) noexcept { std::free(p); }
+void operator delete(void *p, std::size_t) noexcept { std::free(p); }
+void operator delete[](void *p, std::size_t) noexcept { std::free(p); }
 #else
 // The executable's malloc comes before the C library's in symbol lookup, so
 // these also see the calls made inside Qt and libstdc++ (operator new calls

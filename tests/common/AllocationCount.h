@@ -5,4 +5,5 @@
 // the counting allocator linked in, so a test can check that a tick or a
 // frame allocates nothing. Only the calling thread counts, so a Qt helper
 // thread (D-Bus, font loading) cannot make such a check fail by chance.
+// On Windows only operator new is counted (see AllocationCount.cpp).
 long long AllocationCount();
