@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's five windows, each a single instance: made in a fixed order
 // (menu window, splash, control panel, animation window, options dialog),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's look on top of the desktop's style:
 //  - tooltips wake up after 400 ms rather than the platform's default;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's help viewer: a small window that shows the help file, an
 // HTML document with one anchor per topic keyword ("Sommaire", "SOFTS",

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The menu window, the program's main window: tiled watermark, five link
 // labels with their bullets, a status line reporting the display mode, and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Qt's own texts (context menus of text fields, standard buttons) in French,
 // like the rest of the program, whatever the desktop's language: Qt's French

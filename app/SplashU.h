@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The splash window: the logo, the version line, a freeware notice and two
 // links (the author's web page and mail address). One window, two uses told

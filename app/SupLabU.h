@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A text label that looks like a hyperlink while the pointer is over it: the
 // link cursor and the link colour replace the label's own, which come back

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Program start and end: the application object, then the program's windows
 // (FluxarProgram), the message loop, and the windows' end.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs the benchmarks, then checks each ratio goal whose two benchmarks ran:
 // the median CPU time of a hot path over that of its baseline, both from
 // this run (a machine shared with others slows both alike). The program

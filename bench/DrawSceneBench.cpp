@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Drawing one frame, measured against two baselines of the same run:
 //   BM_DrawScene/500          DrawScene: fills and clipped OR/AND blits
 //   BM_DrawSceneBaseline/500  the same frame in the best plain single pass:

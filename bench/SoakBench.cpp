@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // An hour in front of a class, in a few minutes: 72,000 ticks (an hour at 20
 // ticks a second) of 500 molecules of radius 50 in a full-screen scene
 // (1014 x 748, a 1024 x 768 projector with the counter shown), each tick a

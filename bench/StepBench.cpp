@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The gas step measured against a baseline of the same run, so a figure is a
 // ratio, not a time on a shared, noisy machine.
 //   BM_StepMolecs/500      one tick of the model, 500 molecules, scene 563 x 389

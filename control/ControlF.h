@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The floating control panel: count, size and speed lists with their spin
 // buttons, and six picture buttons (time jump, counter, full screen, help,

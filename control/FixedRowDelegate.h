@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Draws list entries as the default delegate does, in rows of a fixed height
 // in pixels (the control panel's lists: 14 px rows for an 11 px font).

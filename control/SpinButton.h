@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A two-part spin button: the up half above the down half, each with its
 // glyph. A click runs the half's signal once, on release over the half.

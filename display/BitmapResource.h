@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own pictures, embedded by fluxar_resources under :/bitmaps.
 // They are asked for by the names the program uses ("Oxy1", "Logo",

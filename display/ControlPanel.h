@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the animation window needs of the floating control panel. The panel
 // lives in a folder above this one, so it implements this and the program

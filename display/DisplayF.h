@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The animation window: shows the gas, steps it every 50 ms, lays itself out
 // anew at every size change, switches to and from full screen, and takes the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Asks an X11 window manager to keep a shown window above the others
 // (_NET_WM_STATE_ABOVE). Qt writes that state only before a window is

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the control panel stands beside the animation window, and how it is
 // kept there under a window manager. Every rule about the panel's place and

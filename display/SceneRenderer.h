@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One frame of the animation, painted off screen into SceneBitmap and handed
 // to a sink (the animation window) to show, so the screen never shows a

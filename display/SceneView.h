@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The animation window's drawing area: shows SceneBitmap as it is and passes
 // the mouse on. It draws nothing of its own.

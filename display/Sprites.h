@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The molecule pictures: four frames (one per Phase, the molecule turned by
 // 45 degrees counter-clockwise from one to the next) in three columns: the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The whole state of the animated gas: one instance for the program, plain
 // globals because every window reads and changes it directly.

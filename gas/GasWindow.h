@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // What the gas model asks of the animation window around a change: the model
 // decides when, the window knows how. The animation window implements it;

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Measuring the rate of impacts on the top wall, and the rate the model's
 // motion predicts for it. A meter only reads the gas: plugged in or not, read

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The count, size and speed the user picks by table index. Each operation
 // stops the animation timer, changes the model, redraws and restarts the

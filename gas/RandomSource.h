@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's one pseudo-random generator. Creating molecules is its only
 // user; what matters to the model is which draws are made and in which

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "Real48.h"
 
 void Real48::ThrowOverflow() { throw Real48Overflow(); }

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Whether the gas has spread again after a change, so that what is measured
 // in it is what kinetic theory describes.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The experiment of the measurement window, without its widgets: the rate
 // measured now and whether it may be shown, the table of rows with their gas

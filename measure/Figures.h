@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Figures as the measurement window writes them: French digits (decimal
 // comma, a narrow no-break space between thousands), a value rounded to its

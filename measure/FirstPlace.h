@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Where the measurement window opens the first time, given the outer frames
 // of the animation window and of the control panel (empty: none shown) and

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Least-squares fits of the measured rates, each point weighted by
 // 1 / sigma^2, where sigma is the scatter expected of that point, worked out

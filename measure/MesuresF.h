@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement window " Mesures": the rate of impacts on the top wall as
 // measured (with its uncertainty, in type a class reads from the back of the

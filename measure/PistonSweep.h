@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The sweep: the piston goes through 8 places from its lowest to the highest
 // that suits a measurement; at each it waits for the gas to spread again

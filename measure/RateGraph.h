@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The graph of the measurement table: the measured rates with their error
 // bars (1 sigma) against the volume, 1/V, the count or the speed, and the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The strip chart of the measurement window: the rate over the last 60 s,
 // each point the impacts of one second, every half second, with the rate

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement table kept from one run to the next, so that a lesson can
 // go on after a quit: a teacher expects the table to be there again, as the

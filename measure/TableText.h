@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The measurement table as text for a spreadsheet, and files written whole
 // or not at all.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two texts the program is built with. They are kept in the executable
 // only in scrambled form, so that a hex editor does not show them and a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings file format: INI-style UTF-8 text that QSettings writes
 // through ConfFormat() and the store reads back with ParseConf.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // One help service for the whole program: every window asks for a topic by
 // keyword here, and the application shell plugs in the viewer that shows it.

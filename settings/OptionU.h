@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The options dialog: four of the option flags (splash at start-up, panel
 // attached to the animation's corner, mouse wheel, tooltips) edited in place.

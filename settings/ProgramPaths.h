@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The folders the program needs at run time, without a trailing separator.
 // Both stay empty until InitPaths has run (the main window's creation).

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ReplaceColor.h"
 
 void ReplaceColor(QImage &image, QColor oldColor, QColor newColor)

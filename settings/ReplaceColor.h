@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Repaints one colour of a picture: the start-up uses it to give the bullets
 // the button-face colour and the logo its own background.

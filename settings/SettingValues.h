@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The text forms of the stored values. Every value is stored as a string:
 // integers as plain decimal ("510", "-1", "0"), booleans as "1" or "0".

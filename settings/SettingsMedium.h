@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The two places the settings can live, behind LoadSettings/SaveSettings:
 // a file, or on Windows the registry.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The settings store: the user's choices and the placements of the three
 // main windows, kept from one run to the next. LoadSettings reads them once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The Windows registry under HKEY_CURRENT_USER, as the settings store needs
 // it, in plain C++ over the Win32 calls (no Qt: QSettings can neither say

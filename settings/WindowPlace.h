@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Moves placements between live top-level windows and their TWinPlace
 // records. Positions and sizes are those of the outer frame, as the user

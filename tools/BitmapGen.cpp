@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Draws every picture of the program and writes it in its stored form:
 //   fluxar_bitmapgen OUTDIR [--preview DIR]
 // OUTDIR receives the files that resources/bitmaps holds (a test checks that

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's own marks: the menu window's watermark tile, the logo, the
 // icon and the pointing-hand cursor.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The stored forms of the program's pictures.
 //   Dib    a bitmap resource as the program embeds it: 40-byte

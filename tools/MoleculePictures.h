@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The molecule sprites: two overlapping shaded spheres seen in four
 // orientations, as 4-bit colour frames and 1-bit masks.

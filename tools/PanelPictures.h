@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small pictures of the menu window and the control panel: pixel art on a
 // key colour (olive for the bullets and buttons, white for the spin glyphs),

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Small drawing kit of the bitmap generator: shapes are signed distance
 // functions (negative inside, in pixels), sampled at pixel centres or

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Prints settings/ScrambledTexts.cpp: the scrambled forms of the version line
 // and the title the program is built with.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds, once, a static Qt for 64-bit Windows (x86_64-w64-mingw32) from
 # Debian's own source packages of the host's Qt version (Qt Charts from its
 # upstream module archive when the archive has no files for it), into a

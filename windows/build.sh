@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-builds Fluxar for 64-bit Windows into ./build-windows:
 #   build-windows/app/Fluxar.exe            the program (no DLL needed beside it)
 #   build-windows/Fluxar-1.0-setup.exe      its installer (NSIS)
@@ -40,6 +41,7 @@ stage=$BUILD/installer
 rm -rf "$stage" && mkdir -p "$stage"
 cp "$BUILD/app/Fluxar.exe" resources/help/Fluxar.hlp "$stage/"
 { printf '\xef\xbb\xbf'; sed 's/\r*$/\r/' resources/help/Lisezmoi.txt; } >"$stage/Lisezmoi.txt"
+sed 's/\r*$/\r/' COPYING >"$stage/COPYING.txt"
 x86_64-w64-mingw32-strip "$stage/Fluxar.exe"
 version=$(sed -n 's/^project(Fluxar VERSION \([0-9.]*\).*/\1/p' CMakeLists.txt)
 say "making the installer"

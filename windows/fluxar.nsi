@@ -1,6 +1,6 @@
 ; Installer of Fluxar for Windows, made by windows/build.sh:
 ;   makensis -DVERSION=1.0 -DSTAGE=<folder> -DOUTFILE=<setup.exe> fluxar.nsi
-; STAGE holds Fluxar.exe, Fluxar.hlp and Lisezmoi.txt. The program goes into
+; STAGE holds Fluxar.exe, Fluxar.hlp, Lisezmoi.txt and COPYING.txt. The program goes into
 ; a folder of its own under Program Files, with a shortcut in the Start menu
 ; and an entry in the list of installed programs. The uninstaller removes
 ; all of that but leaves the user's settings in the registry, so that a
@@ -24,6 +24,9 @@ BrandingText "Fluxar ${VERSION}"
 
 !define MUI_ICON "${__FILEDIR__}\..\resources\bitmaps\MAINICON.ico"
 !define MUI_UNICON "${__FILEDIR__}\..\resources\bitmaps\MAINICON.ico"
+; Fluxar is free software under the GNU GPL 3.0 or later (it links Qt
+; Charts): the installer shows the licence before anything is installed.
+!insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -36,6 +39,7 @@ Section "Fluxar"
   File "${STAGE}\Fluxar.exe"
   File "${STAGE}\Fluxar.hlp"
   File "${STAGE}\Lisezmoi.txt"
+  File "${STAGE}\COPYING.txt"
   WriteUninstaller "$INSTDIR\Desinstaller.exe"
   CreateShortcut "$SMPROGRAMS\Fluxar.lnk" "$INSTDIR\Fluxar.exe"
 
@@ -57,6 +61,7 @@ Section "Uninstall"
   Delete "$INSTDIR\Fluxar.exe"
   Delete "$INSTDIR\Fluxar.hlp"
   Delete "$INSTDIR\Lisezmoi.txt"
+  Delete "$INSTDIR\COPYING.txt"
   Delete "$INSTDIR\Desinstaller.exe"
   RMDir "$INSTDIR"
   Delete "$SMPROGRAMS\Fluxar.lnk"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Cross-compiling for 64-bit Windows with Debian's MinGW-w64 (posix threads,
 # so std::thread and the C++20 library work). Used for the static Qt and for
 # Fluxar itself. Headers and libraries come only from the MinGW sysroot:

@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's tests under Wine, after windows/build.sh:
 #   1. the gas model's and the settings store's test programs (Windows
 #      executables run by ctest through wine);

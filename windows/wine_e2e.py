@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """The real Fluxar.exe under Wine, on Xvfb + openbox, and its installer.
 
     wine_e2e.py BUILD_DIR ARTIFACT_DIR

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # The help and the read-me must sit beside the built program, and an install
 # must put the program, its files, the menu entry, the icons, the metainfo
 # and the manual page where the desktop finds them. Installs into a scratch

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The control panel's three lists under the program's style: the longest
 // entries fit the text field beside the arrow, and a list drops down as 14 px
 // rows, at most 12 visible, the current entry selected.

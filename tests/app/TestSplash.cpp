@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The splash window in its two uses: the start-up splash (not modal, 7 s
 // timer) and the About box (modal, never timed).
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Heap allocations made by the calling thread since it started: every
 // malloc, calloc and realloc (so also operator new, and Qt's containers and

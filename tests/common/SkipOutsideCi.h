@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Skips a test that cannot run on this machine (no root for a tmpfs, say).
 // Under CI (CI=true, set by the CI run) the same test fails instead: a

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Each test program runs every test class linked into it. A test file ends
 // with FLUXAR_TEST(ClassName); adding a class is adding a file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The seed of a fixture's random draws: FLUXAR_TEST_SEED when set, to replay
 // a failed run, else a new one each run. It is printed in the test's output

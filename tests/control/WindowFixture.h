@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The animation window and the control panel wired as the program wires
 // them, on the offscreen platform, with the settings at their defaults.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Renders real scenes with the real sprites and writes them as PNG into the
 // build folder (tests/display/previews), to be looked at: four consecutive
 // frames side by side at radius 12 and at radius 50, and every radius of the

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every display test class in one application on the offscreen platform.
 
 #include "TestRegistry.h"

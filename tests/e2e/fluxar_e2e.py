@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end runs of the real fluxar program, driven the way a teacher would.
 
 Each case starts its own X server (Xvfb, on a display number the server picks

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end runs of fluxar in front of a class: the control panel and full
 screen under a real window manager, the wheel and tooltips over the panel,
 the popup's check marks, pause and the keys of a presenter remote.

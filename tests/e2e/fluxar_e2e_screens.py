@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end runs of where fluxar puts its control panel: on a laptop with a
 projector beside it, and against the moves of the user and the window manager.
 

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end runs of the measurement window, on the desktop of fluxar_e2e.
 
     fluxar_mesures_e2e.py FLUXAR CASE ARTIFACT_DIR

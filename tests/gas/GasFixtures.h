@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Test doubles for the gas model: a random source that plays back a script
 // and logs every draw, and a window that logs every step the model asks of it.

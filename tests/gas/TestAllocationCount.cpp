@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The no-allocation tests are only as good as the counter: it must see each
 // way a tick could allocate, in this build and in the sanitizer build.
 

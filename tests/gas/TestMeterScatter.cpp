@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The uncertainty the meter shows against what it claims to be: the scatter
 // of repeated measurements. Thirty fresh gases at the same settings, each
 // drawn from its own seed, left to spread for a few thousand ticks (a length

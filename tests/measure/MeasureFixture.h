@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // A gas laid out in the 563 x 389 scene for the measurement tests: count
 // molecules of the given radius (px) and speed (px per tick), piston at pc

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "GasState.h"
 #include "GasWindow.h"
 #include "ImpactMeter.h"

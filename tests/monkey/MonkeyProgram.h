@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // The program's five windows as the program makes them (FluxarProgram), for
 // the monkey to play with. Settings come from and go to a private file.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Thousands of random user actions on the live windows, from a fixed seed,
 // with the program's promises checked after every one of them.
 //

@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """Builds the Debian package and checks it the way a technician would meet it.
 
     check_package.py --cpack-config CPackConfig.cmake --build-dir DIR

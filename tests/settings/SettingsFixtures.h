@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #pragma once
 // Shared by the settings tests: every setting as text, a private store
 // location with a message recorder, a settings file read back in a second

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The options dialog as the main window runs it: exec(), driven from inside
 // its modal loop, then the four flags checked.
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The registry medium of the settings store (Windows; run under Wine by
 // ./dev.sh windows-test). Works in a group of its own, so the program's
 // settings stay out of reach, and removes it before and after each test.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs every settings test class. The same program, started with
 // --dump-settings <file>, loads that file and prints every setting, so a
 // test can read its save back in a fresh process (in one process QSettings

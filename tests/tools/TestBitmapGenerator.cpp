@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The committed pictures are the generator's output: run it again into a
 // temporary folder and compare byte for byte, file by file.
 
