@@ -12,7 +12,10 @@ bool LoadQtFrench()
     if (translator)
         return true;
     auto *t = new QTranslator(QCoreApplication::instance());
-    if (!t->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
+    // The Windows program carries the catalogue in itself; elsewhere it is
+    // the system's.
+    if (!t->load(QStringLiteral("qtbase_fr"), QStringLiteral(":/i18n"))
+        && !t->load(QStringLiteral("qtbase_fr"), QLibraryInfo::path(QLibraryInfo::TranslationsPath))) {
         delete t;
         return false;
     }
