@@ -5,8 +5,8 @@
 // room) and as kinetic theory predicts it, the gas it was measured in, a 60 s
 // strip chart; a table of measurements taken by hand ("Relever", Enter) or by
 // sweeping the piston ("Balayage", shown as it happens; "Balayage rapide",
-// at once without drawing), its graph with fits, and its export (clipboard,
-// CSV, PNG of the graph).
+// without drawing, in slices between which the window answers), its graph
+// with fits, and its export (clipboard, CSV, PNG of the graph at print size).
 //
 // What is measured, recorded and fitted is the Experiment it owns (for the
 // program's whole run); the window builds the form, connects it and shows
@@ -18,6 +18,13 @@
 // they are offered only while it is shown, and one running when it closes is
 // cancelled, which the sweep bar says too, as it does for a sweep stopped by
 // a change of the gas.
+//
+// In front of a class: the first opening ever is beside the animation
+// window, and the window stays over that one only; narrow, its parts stack,
+// and a form higher than the window scrolls. Ctrl +, Ctrl - and Ctrl 0 zoom
+// all its type (MesuresZoom), F11 shows the graph alone full screen, and
+// Page Up, Page Down, Space and Enter act as in the animation window from
+// any control.
 
 #include "Experiment.h"
 
@@ -26,6 +33,7 @@
 
 class QBoxLayout;
 class QComboBox;
+class QScrollArea;
 class QSplitter;
 class QLabel;
 class QProgressBar;
@@ -146,7 +154,7 @@ private:
     QBoxLayout *FTopLayout = nullptr;
     QSplitter *FSplit = nullptr;
     QWidget *FForm = nullptr;   // everything, in a scroll area
-    class QScrollArea *FScroll = nullptr;
+    QScrollArea *FScroll = nullptr;
     QWidget *FUpper = nullptr;
     QWidget *FTablePane = nullptr;
     QPushButton *FGraphOnlyBout = nullptr;
