@@ -461,11 +461,10 @@ void TMesuresF::PlaceBesideAnimation()
 
 void TMesuresF::GrowToForm()
 {
-    // Laid out at last, the form says how high it wants to be: no scroll
-    // bar on a first opening when the screen has the room, below the window
-    // or else above it.
-    // Word-wrapped labels make its height depend on its width.
-    // And room for the four lines of fits a sweep writes under the graph.
+    // Laid out at last, the form says how high it wants to be at its width
+    // (word-wrapped labels), with room for the four lines of fits a sweep
+    // writes under the graph: no scroll bar on a first opening when the
+    // screen has the room, below the window or else above it.
     const int fits = std::max(0, FitLines * FFitLab->fontMetrics().lineSpacing() - FFitLab->height());
     const int wanted = (FForm->hasHeightForWidth() ? FForm->heightForWidth(FScroll->viewport()->width())
                                                   : FForm->minimumSizeHint().height()) + fits;
