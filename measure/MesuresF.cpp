@@ -17,6 +17,7 @@
 #include "SettingsStore.h"
 #include "TableText.h"
 
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -27,21 +28,20 @@
 #include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
-#include <QScreen>
-#include <QScrollArea>
-#include <QShortcut>
-#include <QWindow>
 #include <QLineEdit>
-#include <QTextEdit>
-#include <QAbstractSpinBox>
 #include <QLocale>
 #include <QMessageBox>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
 #include <QTableWidget>
+#include <QTextEdit>
 #include <QVBoxLayout>
+#include <QWindow>
 #include <array>
 #include <cmath>
 
@@ -62,8 +62,6 @@ constexpr int NarrowWidth = 760;
 // A fast sweep runs its ticks for this long, then lets the window answer.
 constexpr int SliceMs = 40;
 
-QString Rate(double v) { return std::isfinite(v) ? QLocale(QLocale::French).toString(v, 'f', 1) : QStringLiteral("—"); }
-QString Whole(double v) { return QLocale(QLocale::French).toString(v, 'f', 0); }
 // Whole seconds still to go, rounded up: "encore 1 s" until the very end.
 QString SecondsLeft(std::int64_t ticks) { return QString::number((ticks + TicksPerSecond - 1) / TicksPerSecond); }
 QString Seconds(std::int64_t ticks) { return QLocale(QLocale::French).toString(double(ticks) / TicksPerSecond, 'f', 1); }
@@ -78,7 +76,7 @@ QString GasText(const MeasureRow &r, GraphAxis axis)
     const QString count = QStringLiteral("%1 molécules").arg(r.Count);
     const QString radius = QStringLiteral("rayon %1 px").arg(r.Radius);
     const QString speed = QStringLiteral("vitesse %1 px/c").arg(r.Speed);
-    const QString volume = QStringLiteral("volume %1 px²").arg(Whole(r.Volume));
+    const QString volume = QStringLiteral("volume %1 px²").arg(Fixed(r.Volume, 0));
     switch (axis) {
     case GraphAxis::Volume:
     case GraphAxis::InverseVolume: return QStringList{count, radius, speed}.join(QStringLiteral(", "));
@@ -632,11 +630,11 @@ void TMesuresF::Refresh()
         FStateLab->setText(QStringLiteral("Mesure en cours : encore %1 s").arg(SecondsLeft(live.Asked - m.Ticks)));
     else
         FStateLab->clear();
-    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(m.Ticks ? Fixed(live.Prediction, reading.Decimals) : Rate(live.Prediction)));
+    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Fixed(live.Prediction, m.Ticks ? reading.Decimals : 1)));
     FGasLab->setText(QStringLiteral("Volume : %1 px²  ·  %2 molécules  ·  vitesse %3 px/c  ·  rayon %4 px")
-                         .arg(Whole(GasVolume()))
+                         .arg(Fixed(GasVolume(), 0))
                          .arg(NbMolecs)
-                         .arg(Whole(double(MolecSpeed.Load())))
+                         .arg(Fixed(double(MolecSpeed.Load()), 0))
                          .arg(MolecRadius));
     // Time is the gas's: it stands still with the animation.
     QString still;
@@ -659,9 +657,9 @@ void TMesuresF::RowsChanged()
         // digits of sigma, rate x V to two digits of sigma x V.
         const Reading reading = RateReading(r.Rate, r.Sigma, r.Seconds);
         const double sigma = StatedSigma(r.Sigma, r.Seconds > 0 ? 1 / r.Seconds : std::nan(""));
-        const QString cells[] = {QString(), Whole(r.Volume), QString::number(r.Count), QString::number(r.Speed),
+        const QString cells[] = {QString(), Fixed(r.Volume, 0), QString::number(r.Count), QString::number(r.Speed),
                                  QString::number(r.Radius), reading.Value, reading.Sigma,
-                                 std::isfinite(r.Rate) ? Fixed(r.Prediction, reading.Decimals) : Rate(r.Prediction),
+                                 Fixed(r.Prediction, std::isfinite(r.Rate) ? reading.Decimals : 1),
                                  WithUncertainty(r.RateTimesVolume(), sigma * r.Volume), RowNote(r)};
         const QString why = !r.Spread ? QStringLiteral("Mesure prise avant que le gaz soit réparti : hors ajustement, sauf si vous cochez la case")
                                       : QStringLiteral("Mesure plus courte que la durée choisie : hors ajustement, sauf si vous cochez la case");

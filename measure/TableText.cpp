@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableText.h"
 
+#include "Figures.h"
+
 #include <QDir>
 #include <QSaveFile>
 #include <QStringList>
@@ -21,10 +23,10 @@ QStringList Header()
 
 QStringList Cells(const MeasureRow &row)
 {
-    return {DecimalComma(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
-            QString::number(row.Radius), DecimalComma(row.Width, 0), DecimalComma(row.Width * 2 * row.Radius, 0),
-            DecimalComma(row.Seconds, 2), QString::number(row.Impacts), DecimalComma(row.Rate, 2), DecimalComma(row.Sigma, 2),
-            DecimalComma(row.Prediction, 2), DecimalComma(row.RateTimesVolume(), 0), RowNote(row)};
+    return {PlainFixed(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
+            QString::number(row.Radius), PlainFixed(row.Width, 0), PlainFixed(row.Width * 2 * row.Radius, 0),
+            PlainFixed(row.Seconds, 2), QString::number(row.Impacts), PlainFixed(row.Rate, 2), PlainFixed(row.Sigma, 2),
+            PlainFixed(row.Prediction, 2), PlainFixed(row.RateTimesVolume(), 0), RowNote(row)};
 }
 
 QString Join(const std::vector<MeasureRow> &rows, QChar separator, const QString &end)
@@ -42,17 +44,8 @@ QString RowNote(const MeasureRow &row)
     if (!row.Spread)
         return QStringLiteral("gaz non réparti");
     if (row.Seconds < row.Asked)
-        return QStringLiteral("%1 s sur %2 s").arg(DecimalComma(row.Seconds, 1), DecimalComma(row.Asked, 0));
+        return QStringLiteral("%1 s sur %2 s").arg(PlainFixed(row.Seconds, 1), PlainFixed(row.Asked, 0));
     return QString();
-}
-
-QString DecimalComma(double v, int decimals)
-{
-    if (!std::isfinite(v))
-        return QString();
-    if (std::abs(v) < 0.5 * std::pow(10.0, -decimals))
-        v = 0;  // no "-0,00"
-    return QString::number(v, 'f', decimals).replace(QLatin1Char('.'), QLatin1Char(','));
 }
 
 QString FitsTabText(const std::vector<FitFigure> &figures)

@@ -23,9 +23,6 @@
 // What the table says of a marked row: "gaz non réparti", "0,5 s sur 1 s";
 // "" for a row without a mark.
 QString RowNote(const MeasureRow &row);
-// v with the given decimals and a decimal comma: "-3,50", "12345678,9";
-// "" for NaN or infinity.
-QString DecimalComma(double v, int decimals);
 // Tab-separated, one line per row after a header line, each line ending in
 // "\n": what the clipboard gets.
 QString TableTabText(const std::vector<MeasureRow> &rows);

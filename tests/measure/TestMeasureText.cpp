@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "Fits.h"
 #include "RateGraph.h"
+#include "Figures.h"
 #include "TableText.h"
 
 #include "TestRegistry.h"
@@ -167,7 +168,7 @@ void TestMeasureText::decimalComma()
 {
     QFETCH(double, value);
     QFETCH(int, decimals);
-    QTEST(DecimalComma(value, decimals), "text");
+    QTEST(PlainFixed(value, decimals), "text");
 }
 
 void TestMeasureText::clipboardAndCsvTexts()
