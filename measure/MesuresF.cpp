@@ -64,7 +64,7 @@ constexpr int SliceMs = 40;
 
 // Whole seconds still to go, rounded up: "encore 1 s" until the very end.
 QString SecondsLeft(std::int64_t ticks) { return QString::number((ticks + TicksPerSecond - 1) / TicksPerSecond); }
-QString Seconds(std::int64_t ticks) { return QLocale(QLocale::French).toString(double(ticks) / TicksPerSecond, 'f', 1); }
+QString Seconds(std::int64_t ticks) { return Fixed(double(ticks) / TicksPerSecond, 1); }
 
 constexpr int Columns = 10;
 enum Column { FitColumn = 0, NoteColumn = Columns - 1 };

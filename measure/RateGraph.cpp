@@ -148,24 +148,19 @@ Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int
     const double xs = xScale.Scale(), ys = yScale.Scale();
 
     QList<QAbstractSeries *> all;
-    auto *marks = new QScatterSeries;
-    marks->setName(QStringLiteral("Mesures"));
-    marks->setMarkerSize(9);
-    marks->setColor(QColor(20, 60, 160));
-    for (const FitPoint &p : inFit)
-        marks->append(p.X / xs, p.Y / ys);
-    c->addSeries(marks);
-    all << marks;
-    if (!leftOut.empty()) {
-        auto *out = new QScatterSeries;
-        out->setName(QStringLiteral("Hors ajustement"));
-        out->setMarkerSize(9);
-        out->setColor(QColor(150, 150, 150));
-        for (const FitPoint &p : leftOut)
-            out->append(p.X / xs, p.Y / ys);
-        c->addSeries(out);
-        all << out;
-    }
+    const auto scatter = [&](const QString &name, const QColor &colour, const std::vector<FitPoint> &points) {
+        auto *series = new QScatterSeries;
+        series->setName(name);
+        series->setMarkerSize(9);
+        series->setColor(colour);
+        for (const FitPoint &p : points)
+            series->append(p.X / xs, p.Y / ys);
+        c->addSeries(series);
+        all << series;
+    };
+    scatter(QStringLiteral("Mesures"), QColor(20, 60, 160), inFit);
+    if (!leftOut.empty())
+        scatter(QStringLiteral("Hors ajustement"), QColor(150, 150, 150), leftOut);
     for (const FitPoint &p : points) {
         auto *bar = new QLineSeries;
         bar->setPen(QPen(QColor(20, 60, 160), 1.5));
