@@ -30,6 +30,10 @@ struct Goal {
 const Goal Goals[] = {
     {"BM_DrawScene/500", "BM_DrawSceneBaseline/500", 1.0},
     {"BM_DrawSceneWindow/500", "BM_DrawSceneWindowBaseline/500", 1.5},
+    // Molecules that collide: a grid finds the pairs, so a tick costs a few
+    // plain ticks; a gas too crowded to fit pushes every molecule each tick.
+    {"BM_StepCollisions/500", "BM_StepMolecs/500", 3.0},
+    {"BM_StepCollisionsCrowded/500", "BM_StepMolecs/500", 6.0},
 };
 
 // Passes every report on to the reporter of the chosen format

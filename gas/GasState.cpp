@@ -10,6 +10,8 @@ Real48 SpeedFactor;
 std::int32_t ImpactCount = 0;
 std::int32_t ImpactMax = 0;
 std::uint64_t ImpactTotal = 0;
+long double TopMomentumTotal = 0;
+long double TopMomentumSquares = 0;
 std::uint64_t MolecsCreated = 0;
 std::int32_t SceneW = 0, SceneH = 0;
 std::int32_t BoxLeft = 0, BoxTop = 0, BoxRight = 0;
@@ -74,6 +76,7 @@ void ResetGasState()
     SpeedFactor = 0.0L;
     ImpactCount = ImpactMax = 0;
     ImpactTotal = MolecsCreated = 0;
+    TopMomentumTotal = TopMomentumSquares = 0;
     SceneW = SceneH = BoxLeft = BoxTop = BoxRight = PistonY = 0;
     MinX = MaxX = MinY = MaxY = 0;
     NbMolecsIndex = SizeMolecsIndex = SpeedMolecsIndex = PCPiston = 0;

@@ -42,6 +42,12 @@ extern std::int32_t ImpactMax;     // NbMolecs div 2: reset threshold and counte
 // nothing resets it, so a measurement can take differences over any stretch
 // (64 bits: at 500 molecules it would take millennia to wrap).
 extern std::uint64_t ImpactTotal;
+// Momentum the top wall received since the program started, u px per tick:
+// each impact gives it 2 m |VY| (m the molecule's mass, see MolecMass), and
+// the sum of the squares of those, for the scatter of a measurement. Nothing
+// resets them; a measurement takes differences.
+extern long double TopMomentumTotal;
+extern long double TopMomentumSquares;
 // Molecules created since the program started: a gas drawn anew at the same
 // count (every relayout) shows as a change of this number.
 extern std::uint64_t MolecsCreated;

@@ -42,6 +42,9 @@ public:
     // the extended sum is exact (exponents at most 23 apart), which is the
     // common case of a position plus a velocity.
     static Real48 Sum(Real48 a, Real48 b);
+    // The value as a double: exact (40 significant bits fit in 53), and done
+    // on the bits, without the x87 unit.
+    double ToDouble() const;
     // The value negated (exact).
     Real48 Negated() const { return (FWord & 0xff) ? FromWord(FWord ^ SignBit) : Real48(); }
     // An integer that orders like the values: a < b exactly when
@@ -160,6 +163,19 @@ inline void Real48::Store(long double v)
     if (v < 0)
         f |= std::uint64_t(1) << 39;
     FWord = (f << 8) | std::uint64_t(exp);
+}
+
+inline double Real48::ToDouble() const
+{
+    const std::uint64_t w = FWord;
+    const int e = int(w & 0xff);
+    if (e == 0)
+        return 0.0;
+    const std::uint64_t bits = (w & SignBit) << 16 | std::uint64_t(e - RealBias48 + 1023) << 52 |
+                               ((w >> 8) & FractionMask) << 13;
+    double d;
+    std::memcpy(&d, &bits, 8);
+    return d;
 }
 
 [[gnu::always_inline]] inline Real48 Real48::FromScaled(bool negative, std::uint64_t sig, int e)

@@ -1,10 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TimeStep.h"
 
+#include "Collisions.h"
 #include "GasState.h"
 #include "GasWindow.h"
 #include "ImpactMeter.h"
 #include "SettleWatch.h"
+
+#include <cmath>
 
 void StepMolecs()
 {
@@ -12,6 +15,7 @@ void StepMolecs()
     const std::int64_t minX = Real48(MinX).OrderKey(), maxX = Real48(MaxX).OrderKey();
     const std::int64_t minY = Real48(MinY).OrderKey(), maxY = Real48(MaxY).OrderKey();
     std::int32_t impacts = 0;
+    long double momentum = 0, squares = 0;
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
         TMolec &m = Molecs[i];
         m.Phase = std::uint8_t((m.Phase + 1) & 3);
@@ -27,13 +31,22 @@ void StepMolecs()
             m.X = nx;
         }
         if (ky < minY || ky > maxY) {
-            impacts += ky < minY;  // only the top wall counts
+            if (ky < minY) {  // only the top wall counts
+                ++impacts;
+                const long double p = 2 * MolecMass(i) * fabsl(m.VY.Load());
+                momentum += p;
+                squares += p * p;
+            }
             m.VY = m.VY.Negated();
             m.Y = Real48::Sum(m.Y, m.VY);
         } else {
             m.Y = ny;
         }
     }
+    if (CollisionsFlag)
+        CollideMolecs();
+    TopMomentumTotal += momentum;
+    TopMomentumSquares += squares;
     // Modular: a hidden counter runs for hours and wraps past 2^31 - 1.
     ImpactCount = std::int32_t(std::uint32_t(ImpactCount) + std::uint32_t(impacts));
     ImpactTotal += std::uint64_t(impacts);

@@ -6,7 +6,9 @@
 // position leaves the range (strictly beyond a bound); a trial position
 // above MinY is an impact on the top wall. When the counter is shown the
 // bar gets ImpactCount, which restarts from 0 once it exceeds ImpactMax.
-// Every impact also goes into ImpactTotal, and the meter plugged in with
+// With CollisionsFlag set, the molecules then collide (CollideMolecs).
+// Every impact also goes into ImpactTotal and its momentum into
+// TopMomentumTotal, and the meter plugged in with
 // SetTickMeter (if any) samples it once the tick is done, and so does the
 // settle watch plugged in with SetTickWatch.
 // No allocation: this runs 20 times a second and 1000 times in a jump.

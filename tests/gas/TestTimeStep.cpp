@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Collisions.h"
 #include "GasFixtures.h"
 #include "Parameters.h"
 #include "TimeStep.h"
@@ -13,7 +14,11 @@ class TestTimeStep : public QObject {
     Q_OBJECT
 private slots:
     void init();
-    void cleanup() { SetGasWindow(nullptr); }
+    void cleanup()
+    {
+        SetGasWindow(nullptr);
+        CollisionsFlag = false;
+    }
     void reflections_data();
     void reflections();
     void invertedRangeOscillatesAndCounts();
@@ -21,10 +26,13 @@ private slots:
     void hiddenCounterKeepsCounting();
     void hiddenCounterWraps();
     void timeJump();
+    void noAllocationInATick_data() { collisions_data(); }
     void noAllocationInATick();
+    void moleculesNeverLeaveTheBox_data() { collisions_data(); }
     void moleculesNeverLeaveTheBox();
 
 private:
+    static void collisions_data();
     RecordingWindow FWindow;
 };
 
@@ -158,8 +166,17 @@ void TestTimeStep::timeJump()
         QCOMPARE(Molecs[i].Phase, phases[i]);
 }
 
+void TestTimeStep::collisions_data()
+{
+    QTest::addColumn<bool>("collisions");
+    QTest::newRow("plain") << false;
+    QTest::newRow("collisions") << true;
+}
+
 void TestTimeStep::noAllocationInATick()
 {
+    QFETCH(bool, collisions);
+    CollisionsFlag = collisions;
     NbMolecs = 0;
     LayOutBox(563, 389, 12);
     MolecSpeed = 5;
@@ -173,6 +190,8 @@ void TestTimeStep::noAllocationInATick()
 
 void TestTimeStep::moleculesNeverLeaveTheBox()
 {
+    QFETCH(bool, collisions);
+    CollisionsFlag = collisions;
     NbMolecs = 0;
     LayOutBox(563, 389, 50, 60);
     MolecSpeed = 5;
