@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettleWatch.h"
 
+#include "Collisions.h"
 #include "GasState.h"
 
 #include <algorithm>
@@ -30,7 +31,21 @@ std::int64_t SettleWatch::SpreadTicks()
     const long double q = std::max(*tenth, fabsl(static_cast<long double>(MolecSpeed)) / 5);
     if (!(q > 0))
         return 0;  // a gas standing still never spreads: nothing to wait for
-    return std::int64_t(std::ceil(double(SpreadRounds * 2.0L * height / q)));
+    const double plain = double(SpreadRounds * 2.0L * height / q);
+    if (!CollisionsFlag)
+        return std::int64_t(std::ceil(plain));
+    long double speeds = 0;
+    for (std::int32_t i = 1; i <= n; ++i) {
+        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+        speeds += sqrtl(vx * vx + vy * vy);
+    }
+    const double mean = double(speeds / n);
+    const double area = double(BoxRight - BoxLeft) * (PistonY - BoxTop);
+    const double rate = n / area * CollisionDiameter() * std::sqrt(2.0) * mean;  // collisions per tick
+    if (!(rate > 0))
+        return std::int64_t(std::ceil(plain));
+    const double colliding = CollisionRounds / rate + 2.0 * height / mean;
+    return std::int64_t(std::ceil(std::min(plain, colliding)));
 }
 
 SettleWatch::SettleWatch() : FSpreadAt(SpreadTicks()), FLayout(Current()) {}
@@ -38,7 +53,7 @@ SettleWatch::SettleWatch() : FSpreadAt(SpreadTicks()), FLayout(Current()) {}
 SettleWatch::Layout SettleWatch::Current()
 {
     return {NbMolecs, MolecRadius, MinX, MaxX, MinY, MaxY, BoxLeft, BoxRight, BoxTop, PistonY,
-            MolecsCreated, static_cast<long double>(MolecSpeed)};
+            MolecsCreated, static_cast<long double>(MolecSpeed), CollisionsFlag};
 }
 
 void SettleWatch::Sample()
@@ -56,8 +71,14 @@ void SettleWatch::Look()
                          now.Right == was.Right && now.Top == was.Top && now.Piston == was.Piston;
     // Molecules added are the only ones created: none was drawn anew.
     const bool onlyAdded = now.Created - was.Created == std::uint64_t(std::max(0, now.Count - was.Count));
-    if (sameBox && onlyAdded && now.Count == was.Count && now.Speed == was.Speed)
+    if (sameBox && onlyAdded && now.Count == was.Count && now.Speed == was.Speed && now.Collide == was.Collide)
         return;
+    if (now.Collide != was.Collide) {
+        FSpreadAt = FTicks + SpreadTicks();
+        ++FDisturbances;
+        FLayout = now;
+        return;
+    }
     if (sameBox && onlyAdded && now.Speed == was.Speed) {
         // Molecules added or removed: the others are where they were.
     } else if (sameBox && onlyAdded && now.Count == was.Count && was.Speed > 0 && now.Speed > 0) {

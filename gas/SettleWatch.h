@@ -16,6 +16,17 @@
 // and a nearly horizontal one would have an unbounded period). L = MaxY -
 // MinY, px; |VY| px per tick.
 //
+// With collisions (CollisionsFlag) a gas forgets how it was laid out after
+// a few collisions per molecule, and a pile left by the piston flows back
+// as a wave crossing the box at about the mean speed:
+//   collision spread = CollisionRounds * tau + 2 L / <v> ticks,
+// tau = 1 / (n d sqrt(2) <v>) the mean time between two collisions of a
+// molecule (n molecules per px^2 of the box, d the collision diameter,
+// sqrt(2) <v> the mean relative speed, <v> the mean speed in px per tick).
+// A gas too thin to collide much spreads no slower than without collisions:
+// the shorter of the two times counts. Switching collisions on or off
+// changes the spread: the speeds start relaxing, or stop.
+//
 // What changes the spread: the piston, the box, the radius, a gas drawn anew
 // (MolecsCreated beyond the molecules added). What does not: molecules added
 // (drawn uniformly over the box) or removed (the others go on as they were),
@@ -29,6 +40,7 @@
 class SettleWatch {
 public:
     static constexpr int SpreadRounds = 3;
+    static constexpr int CollisionRounds = 5;
 
     // The spread time of the gas as it is now, ticks; 0 without molecules or
     // height.
@@ -60,6 +72,7 @@ private:
         std::int32_t Count, Radius, MinX, MaxX, MinY, MaxY, Left, Right, Top, Piston;
         std::uint64_t Created;
         long double Speed;
+        bool Collide;
     };
     static Layout Current();
 

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Collisions.h"
 #include "GasFixtures.h"
 #include "Parameters.h"
 #include "Population.h"
@@ -18,9 +19,15 @@ private slots:
         ResetGasState();
         SetGasWindow(nullptr);
     }
-    void cleanup() { SetTickWatch(nullptr); }
+    void cleanup()
+    {
+        SetTickWatch(nullptr);
+        CollisionsFlag = false;
+    }
     void spreadTime_data();
     void spreadTime();
+    void spreadTimeWithCollisions_data();
+    void spreadTimeWithCollisions();
     void whichChangesUnsettle_data();
     void whichChangesUnsettle();
     void fasterGasSpreadsSooner();
@@ -71,6 +78,34 @@ void TestSettleWatch::spreadTime()
     QCOMPARE(SettleWatch::SpreadTicks(), std::int64_t(0));
 }
 
+void TestSettleWatch::spreadTimeWithCollisions_data()
+{
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("ticks");
+    // Scene 563 x 389, radius 5, piston at 100: box 523 x 349 px, L = 339;
+    // every molecule at (3, 4), speed 5. Collision rate n d sqrt(2) 5 with
+    // d = 10; spread 5 / rate + 2 x 339 / 5; without collisions 6 x 339 / 4
+    // = 508.5.
+    // 200 molecules: rate 0.0774797, 64.53 + 135.6 = 200.13.
+    QTest::newRow("dense: collisions") << 200 << 201;
+    // 20: rate 0.00774797, 645.33 + 135.6 = 780.9: the plain time is shorter.
+    QTest::newRow("thin: as without") << 20 << 509;
+}
+
+void TestSettleWatch::spreadTimeWithCollisions()
+{
+    QFETCH(int, count);
+    LayOutBox(563, 389, 5, 100);
+    MolecSpeed = 5;
+    NbMolecs = count;
+    for (int i = 1; i <= count; ++i)
+        PlaceMolec(i, 100, 100, 3, i % 2 ? 4 : -4);
+    CollisionsFlag = true;
+    QTEST(int(SettleWatch::SpreadTicks()), "ticks");
+    CollisionsFlag = false;
+    QCOMPARE(int(SettleWatch::SpreadTicks()), 509);
+}
+
 void TestSettleWatch::whichChangesUnsettle_data()
 {
     QTest::addColumn<int>("change");
@@ -83,6 +118,7 @@ void TestSettleWatch::whichChangesUnsettle_data()
     QTest::newRow("faster") << 5 << false;
     QTest::newRow("another box") << 6 << true;
     QTest::newRow("removed then as many added") << 7 << true;  // not the same molecules
+    QTest::newRow("collisions switched on") << 8 << true;
 }
 
 void TestSettleWatch::whichChangesUnsettle()
@@ -109,6 +145,7 @@ void TestSettleWatch::whichChangesUnsettle()
     case 5: SetMolecSpeed(10); break;
     case 6: LayOutBox(463, 389, 2, 80); break;
     case 7: SetMolecCount(10); SetMolecCount(20); break;
+    case 8: CollisionsFlag = true; break;
     }
     watch.Look();  // seen at once, without a tick
     QCOMPARE(watch.Spread(), !unsettles);
