@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayF.h"
 
+#include "Collisions.h"
 #include "GasState.h"
 #include "HelpService.h"
 #include "Parameters.h"
@@ -81,6 +82,9 @@ void TDisplayF::BuildPopMenu()
     FPauseMenu->setCheckable(true);
     connect(FPauseMenu, &QAction::triggered, this, &TDisplayF::PauseMenuClick);
     connect(FPopMenu->addAction(QStringLiteral("Mesures...  [ F6  ]")), &QAction::triggered, this, &TDisplayF::MesuresMenuClick);
+    FChocsMenu = FPopMenu->addAction(QStringLiteral(" Chocs entre molécules  [ F7 ]"));
+    FChocsMenu->setCheckable(true);
+    connect(FChocsMenu, &QAction::triggered, this, &TDisplayF::ChocsMenuClick);
     connect(FPopMenu, &QMenu::aboutToShow, this, &TDisplayF::PopMenuPopup);
 }
 
@@ -343,7 +347,7 @@ void TDisplayF::PistonMoved()
 bool TDisplayF::IsWindowKey(int key)
 {
     switch (key) {
-    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6:
+    case Qt::Key_F1: case Qt::Key_F2: case Qt::Key_F3: case Qt::Key_F5: case Qt::Key_F6: case Qt::Key_F7:
     case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
     case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
     case Qt::Key_Return: case Qt::Key_Enter:
@@ -361,6 +365,7 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_F3: CounterMenuClick(); break;
     case Qt::Key_F5: FScreenMenuClick(); break;
     case Qt::Key_F6: MesuresMenuClick(); break;
+    case Qt::Key_F7: ChocsMenuClick(); break;
     case Qt::Key_Space:
         if (!event->isAutoRepeat())  // a held bar toggles once
             PauseMenuClick();
@@ -387,6 +392,7 @@ void TDisplayF::PopMenuPopup()
     FFScreenMenu->setChecked(FullScreenFlag);
     FCounterMenu->setChecked(CounterFlag);
     FPauseMenu->setChecked(FPaused);
+    FChocsMenu->setChecked(CollisionsFlag);
 }
 
 void TDisplayF::AideMenuClick() { HelpJump(QStringLiteral("DISPLAY")); }
@@ -427,6 +433,13 @@ void TDisplayF::MesuresMenuClick()
 {
     if (FOpenMesures)
         FOpenMesures();
+}
+
+void TDisplayF::ChocsMenuClick()
+{
+    // Between two ticks, like every change of the gas: the measurement
+    // window's meter and settle watch see it at the next one.
+    CollisionsFlag = !CollisionsFlag;
 }
 
 // --- what the model asks of the window -----------------------------------

@@ -86,10 +86,13 @@ public:
     // The keys this window serves, which the panel passes on to it.
     static bool IsWindowKey(int key);
     void MesuresMenuClick();
+    // F7, the popup item: molecules collide or not (CollisionsFlag).
+    void ChocsMenuClick();
 
     QTimer *Timer() { return &FTimer; }
     QMenu *PopMenu() { return FPopMenu; }
     QAction *PauseMenu() { return FPauseMenu; }
+    QAction *ChocsMenu() { return FChocsMenu; }
     QWidget *Display() const;
     QWidget *Progress() const;
     bool SetupPending() const { return FSetupPending; }
@@ -135,6 +138,7 @@ private:
     QAction *FCounterMenu = nullptr;
     QAction *FFScreenMenu = nullptr;
     QAction *FPauseMenu = nullptr;
+    QAction *FChocsMenu = nullptr;
     ControlPanel *FPanel = nullptr;
     PanelPlacement *FPlacement;
     QWidget *FMainWindow = nullptr;

@@ -2,6 +2,7 @@
 #include "SettingsStore.h"
 
 #include "BuiltInTexts.h"
+#include "Collisions.h"
 #include "GasState.h"
 #include "SettingValues.h"
 
@@ -120,6 +121,8 @@ void LoadSettings()
     // A place stored before this flag existed is one the teacher chose.
     MesuresPlaced = ReadBoolValue(store.value(QStringLiteral("Mesures/Placed")), store.contains(QStringLiteral("MesuresF/X")));
     MesuresZoom = ReadIntegerValue(store.value(QStringLiteral("Mesures/Zoom")), 100);
+
+    CollisionsFlag = ReadBoolValue(store.value(QStringLiteral("Chocs/CollisionsFlag")), false);
 }
 
 bool SaveSettings()
@@ -151,6 +154,8 @@ bool SaveSettings()
     Append(store, QStringLiteral("Mesures"), "DureeIndex", IntegerText(MesuresDureeIndex));
     Append(store, QStringLiteral("Mesures"), "Placed", BoolText(MesuresPlaced));
     Append(store, QStringLiteral("Mesures"), "Zoom", IntegerText(MesuresZoom));
+
+    Append(store, QStringLiteral("Chocs"), "CollisionsFlag", BoolText(CollisionsFlag));
 
     const SaveOutcome outcome = SaveStore(store);
     switch (outcome.Result) {

@@ -15,7 +15,9 @@
 // SizeMolecsIndex, SpeedMolecsIndex, PCPiston) and "Options" (SplashFlag,
 // AttachFlag, CounterFlag, WheelFlag, HintFlag). Every value is a string in
 // the forms of SettingValues.h. Two more subkeys belong to the measurement
-// window: "MesuresF" (its placement) and "Mesures" (DureeIndex).
+// window: "MesuresF" (its placement) and "Mesures" (DureeIndex, Placed,
+// Zoom); one more to the molecules' collisions: "Chocs" (CollisionsFlag,
+// off by default; see Collisions.h).
 //
 // Values are not range-checked here: the gas model clamps the indexes and
 // the piston where it applies them. A missing or unreadable value takes its

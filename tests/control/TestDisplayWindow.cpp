@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TestRegistry.h"
+#include "Collisions.h"
 #include "WindowFixture.h"
 
 #include "SceneRenderer.h"
@@ -30,6 +31,7 @@ private slots:
     void keysRunTheMenu();
     void f6OpensTheMeasurementWindow();
     void popupCheckMarks();
+    void f7SwitchesCollisions();
     void fullScreenRoundTrip();
     void closingInFullScreenRestoresFirst();
     void pauseStopsAndStepsOneTick();
@@ -301,8 +303,27 @@ void TestDisplayWindow::f6OpensTheMeasurementWindow()
     QCOMPARE(opened, 1);
     QTest::keyClick(f.Panel.get(), Qt::Key_F6);  // the panel passes it on
     QCOMPARE(opened, 2);
-    f.Display->PopMenu()->actions().last()->trigger();
+    f.Display->PopMenu()->actions().at(10)->trigger();
     QCOMPARE(opened, 3);
+}
+
+void TestDisplayWindow::f7SwitchesCollisions()
+{
+    WindowFixture f;
+    f.Show();
+    CollisionsFlag = false;
+    QAction *item = f.Display->PopMenu()->actions().at(11);
+    QTest::keyClick(f.Display.get(), Qt::Key_F7);
+    QVERIFY(CollisionsFlag);
+    f.Display->PopMenuPopup();
+    QVERIFY(item->isChecked());
+    QTest::keyClick(f.Panel.get(), Qt::Key_F7);  // the panel passes it on
+    QVERIFY(!CollisionsFlag);
+    f.Display->PopMenuPopup();
+    QVERIFY(!item->isChecked());
+    item->trigger();
+    QVERIFY(CollisionsFlag);
+    CollisionsFlag = false;
 }
 
 void TestDisplayWindow::popupCheckMarks()
@@ -313,8 +334,10 @@ void TestDisplayWindow::popupCheckMarks()
     f.Panel->close();
     f.Display->PopMenuPopup();
     const QList<QAction *> items = f.Display->PopMenu()->actions();
-    QCOMPARE(items.size(), 11);
+    QCOMPARE(items.size(), 12);
     QCOMPARE(items[10]->text(), QStringLiteral("Mesures...  [ F6  ]"));
+    QCOMPARE(items[11]->text(), QStringLiteral(" Chocs entre molécules  [ F7 ]"));
+    QVERIFY(items[11]->isCheckable());
     QCOMPARE(items[1]->text(), QStringLiteral("&Afficher le contrôle  [ F2 ]"));
     QCOMPARE(items[2]->text(), QStringLiteral("Afficher le &compteur d'impacts  [ F3  ]"));
     QVERIFY(!items[1]->isChecked());

@@ -5,6 +5,7 @@
 // process, and a small tmpfs for the failure tests (root only).
 
 #include "BuiltInTexts.h"
+#include "Collisions.h"
 #include "GasState.h"
 #include "SettingsStore.h"
 
@@ -43,7 +44,8 @@ inline QStringList SettingsDump()
             QStringLiteral("MesuresPlace=") + PlaceText(MesuresPlace),
             QStringLiteral("MesuresDureeIndex=%1").arg(MesuresDureeIndex),
             QStringLiteral("MesuresPlaced=%1").arg(MesuresPlaced),
-            QStringLiteral("MesuresZoom=%1").arg(MesuresZoom)};
+            QStringLiteral("MesuresZoom=%1").arg(MesuresZoom),
+            QStringLiteral("CollisionsFlag=%1").arg(int(CollisionsFlag))};
 }
 
 inline void SetEverySetting(const TWinPlace &main, const TWinPlace &display, const TWinPlace &control,
@@ -79,12 +81,14 @@ inline void SetUnusualSettings()
     SetEverySetting({-5, 7, 640, 480, false}, {100, 200, 300, 250, false}, {3, 4, 5, 6, false}, 99, -3, 10,
                     2147483647, false, true, false, false, true);
     SetMesuresSettings({30, 31, 700, 500, false}, 3, true, 175);
+    CollisionsFlag = true;
 }
 
 inline QStringList DefaultDump()
 {
     SetEverySetting(DefaultPlace, DefaultPlace, DefaultPlace, 7, 8, 4, 100, true, true, true, true, true);
     SetMesuresSettings(MesuresDesignPlace, 2, false, 100);
+    CollisionsFlag = false;
     return SettingsDump();
 }
 

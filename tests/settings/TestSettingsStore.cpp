@@ -75,6 +75,7 @@ void TestSettingsStore::fileHoldsEveryValueAsText()
     QVERIFY(SaveSettings());
     const QByteArray expected = Section("Animation")
         + "NbMolecsIndex=99\nPCPiston=2147483647\nSizeMolecsIndex=-3\nSpeedMolecsIndex=10\n\n"
+        + Section("Chocs") + "CollisionsFlag=1\n\n"
         + Section("ControlF") + "H=6\nMaxis=0\nW=5\nX=3\nY=4\n\n"
         + Section("DisplayF") + "H=250\nMaxis=0\nW=300\nX=100\nY=200\n\n"
         + Section("Infos") + "Auteur=P.Quenor\nVersion= Fluxar version 1.0 - d\xC3\xA9" "cembre 2026\n\n"
