@@ -11,18 +11,19 @@
 // are then pushed apart along that line, each by the other's share of the
 // mass (so their centre of mass stays put), positions only, so no energy is
 // created; a molecule pushed past a wall goes back onto the range's edge.
-// Further passes look again at the molecules that moved, as long as they
-// make progress.
+// Further passes look again around the molecules pushed, as long as they
+// make progress (Progress), at most SeparationPasses in all.
 //
 // A gas too crowded to fit (500 molecules of radius 50 would cover twice a
 // full-screen box) cannot be kept apart: its molecules collide as disks
-// small enough to fill MaxFill of the box, and overlap on the screen. A
-// squeezed gas crosses that line when the piston comes up.
+// small enough to fill MaxFill of the box, overlap on the screen, and are
+// pushed apart once a tick. A squeezed gas crosses that line when the
+// piston comes up.
 //
 // Pairs are found on a uniform grid of square cells at least a collision
-// diameter wide, about one molecule per cell, filled by a counting sort into
-// fixed arrays (no allocation) once a tick, and again when a push takes a
-// molecule out of its cell.
+// diameter wide, about one molecule per cell, filled once a tick by a
+// counting sort into fixed arrays (no allocation); a molecule pushed out of
+// its cell is looked at separately, or the grid filled again when many are.
 
 #include "GasState.h"
 
