@@ -388,6 +388,7 @@ DEFAULTS = {
     "Animation/SpeedMolecsIndex": "4", "Animation/PCPiston": "100",
     "Options/SplashFlag": "1", "Options/AttachFlag": "1", "Options/CounterFlag": "1",
     "Options/WheelFlag": "1", "Options/HintFlag": "1",
+    "Chocs/CollisionsFlag": "0",
 }
 
 
@@ -448,6 +449,7 @@ NON_DEFAULT = {
     "Animation/SpeedMolecsIndex": "9", "Animation/PCPiston": "42",
     "Options/SplashFlag": "0", "Options/AttachFlag": "0", "Options/CounterFlag": "0",
     "Options/WheelFlag": "0", "Options/HintFlag": "0",
+    "Chocs/CollisionsFlag": "1",
 }
 
 
