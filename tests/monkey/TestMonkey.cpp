@@ -223,8 +223,9 @@ class TestMonkey : public QObject {
     void Key()
     {
         static const Qt::Key keys[] = {Qt::Key_F1,     Qt::Key_F2,     Qt::Key_F3,       Qt::Key_F5,
-                                       Qt::Key_Escape, Qt::Key_A,      Qt::Key_Space,    Qt::Key_Right,
-                                       Qt::Key_PageUp, Qt::Key_Up,     Qt::Key_PageDown, Qt::Key_Down};
+                                       Qt::Key_F7,     Qt::Key_Escape, Qt::Key_A,        Qt::Key_Space,
+                                       Qt::Key_Right,  Qt::Key_PageUp, Qt::Key_Up,       Qt::Key_PageDown,
+                                       Qt::Key_Down};
         const Qt::Key key = keys[Pick(0, int(std::size(keys)) - 1)];
         QWidget *target = PanelShown() && Chance(30) ? static_cast<QWidget *>(&Control()) : &Display();
         Doing(QStringLiteral("key %1 on the %2").arg(QKeySequence(key).toString(),
