@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <numbers>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -365,7 +366,7 @@ void StartPass()
 double CollisionDiameter()
 {
     const double area = double(std::max(1, BoxRight - BoxLeft)) * std::max(1, PistonY - BoxTop);
-    const double fill = NbMolecs * M_PI * MolecRadius * MolecRadius / area;
+    const double fill = NbMolecs * std::numbers::pi * MolecRadius * MolecRadius / area;
     const double diameter = 2.0 * MolecRadius;
     return fill > MaxFill ? diameter * std::sqrt(MaxFill / fill) : diameter;
 }
