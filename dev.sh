@@ -10,7 +10,7 @@
 # Both build into ./build with 2 jobs and reuse it on later runs.
 #   ./dev.sh windows       cross-build Fluxar.exe and its installer for
 #                          Windows into ./build-windows (the first run also
-#                          builds a static Qt, about an hour; see windows/)
+#                          builds a static Qt, 20 minutes to an hour; see windows/)
 #   ./dev.sh windows-test  the same, then the Windows tests under Wine
 set -euo pipefail
 cd "$(dirname "$0")"

@@ -128,7 +128,7 @@ build_qtbase() {
             -DQt6HostInfo_DIR=/usr/lib/x86_64-linux-gnu/cmake/Qt6HostInfo) >&2
         printf '%s' "${options[*]}" >"$build/.fluxar-options"
     fi
-    say "building qtbase (long: about 50 minutes on 2 free cores)"
+    say "building qtbase (long: about 20 minutes on 2 free cores, much longer when other builds share them)"
     cmake --build "$build" --parallel "$JOBS" >&2
     cmake --install "$build" >&2
     touch "$PREFIX/.qtbase-done"
