@@ -98,28 +98,25 @@ inline void KeepInRange(std::int32_t i)
         Py[i] = MaxY;
 }
 
-// The tick's start: every centre from the gas, into the range (a molecule
-// faster than half the range's height can step back from a wall past the
-// other one; the plain step does that only in a range shorter than two
-// steps, but bounces make some molecules that fast).
-void TakeCentres()
-{
-    for (std::int32_t i = 1; i <= NbMolecs; ++i) {
-        const double x = Molecs[i].X.ToDouble(), y = Molecs[i].Y.ToDouble();
-        Px[i] = x;
-        Py[i] = y;
-        KeepInRange(i);
-        Pushed[i] = Px[i] != x || Py[i] != y;
-        Turned[i] = false;
-    }
-}
-
-void FillGrid()
+// Lists every molecule in its cell. At the tick's start (take), first takes
+// every centre from the gas, into the range: a molecule faster than half the
+// range's height can step back from a wall past the other one (the plain
+// step does that only in a range shorter than two steps, but bounces make
+// some molecules that fast).
+void FillGrid(bool take)
 {
     const Grid &g = TheGrid;
     const std::int32_t cells = g.Cols * g.Rows;
     std::fill(CellStart, CellStart + cells + 1, 0);
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
+        if (take) {
+            const double x = Molecs[i].X.ToDouble(), y = Molecs[i].Y.ToDouble();
+            Px[i] = x;
+            Py[i] = y;
+            KeepInRange(i);
+            Pushed[i] = Px[i] != x || Py[i] != y;
+            Turned[i] = false;
+        }
         const std::int32_t row = RowAt(Py[i]), col = ColAt(Px[i]);
         const std::int32_t c = row * g.Cols + col;
         RowOf[i] = row;
@@ -347,7 +344,7 @@ void FindStrays()
     }
     if (StrayCount > MaxStrays) {
         ForgetStrays();
-        FillGrid();
+        FillGrid(false);
     }
 }
 
@@ -392,9 +389,8 @@ void CollideMolecs()
         std::fill(std::begin(Met), std::end(Met), 0);
         Stamp = 1;
     }
-    TakeCentres();
     PlanGrid(diameter);
-    FillGrid();
+    FillGrid(true);
     MovedNextCount = 0;
     Depth = 0;
     TouchAll(diameter);
