@@ -188,6 +188,9 @@ void TestSettingsStore::loaderOverFiles_data()
 
 void TestSettingsStore::loaderOverFiles()
 {
+#ifdef Q_OS_WIN
+    QSKIP("links and fifos are a POSIX file system's; Windows keeps the settings in the registry");
+#else
     QFETCH(QString, kind);
     QFETCH(QByteArray, bytes);
     QFETCH(QString, keptAs);
@@ -242,6 +245,7 @@ void TestSettingsStore::loaderOverFiles()
         QCOMPARE(FileBytes(unread), QByteArray("ancien\n"));
     if (!toBackup)
         QCOMPARE(FileBytes(Store->Backup()), backup);
+#endif
 }
 
 void TestSettingsStore::staleTemporariesGo()
