@@ -39,7 +39,7 @@ bool FillLeaving(const QString &folder, int pagesLeft)
 }
 #endif
 
-QString DataMessage(const char *name) { return QStringLiteral("Erreur à définition des données pour '%1'").arg(QLatin1String(name)); }
+[[maybe_unused]] QString DataMessage(const char *name) { return QStringLiteral("Erreur à définition des données pour '%1'").arg(QLatin1String(name)); }
 
 } // namespace
 
