@@ -9,7 +9,7 @@ cd "$(dirname "$0")/.."
 
 say() { printf '==> %s\n' "$*"; }
 
-BUILD=${FLUXAR_WINDOWS_BUILD:-$PWD/build-windows}
+BUILD=$(realpath -m "${FLUXAR_WINDOWS_BUILD:-$PWD/build-windows}")  # absolute: makensis works in its script's folder
 
 # Qt Charts only once the program uses it.
 modules=(qtbase)

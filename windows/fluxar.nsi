@@ -5,6 +5,9 @@
 ; and an entry in the list of installed programs. The uninstaller removes
 ; all of that but leaves the user's settings in the registry, so that a
 ; reinstalled Fluxar finds them again. /S installs or uninstalls silently.
+; Paths on the build machine take forward slashes, which makensis reads on
+; Linux and on Windows (the icon's is relative to this script's folder,
+; where makensis works); paths on the target keep Windows' backslashes.
 
 ; A 64-bit installer for a 64-bit program: it runs where Fluxar.exe runs,
 ; and sees the 64-bit registry and Program Files.
@@ -22,11 +25,11 @@ InstallDirRegKey HKLM "${UNINSTALL_KEY}" "InstallLocation"
 RequestExecutionLevel admin
 BrandingText "Fluxar ${VERSION}"
 
-!define MUI_ICON "${__FILEDIR__}\..\resources\bitmaps\MAINICON.ico"
-!define MUI_UNICON "${__FILEDIR__}\..\resources\bitmaps\MAINICON.ico"
+!define MUI_ICON "../resources/bitmaps/MAINICON.ico"
+!define MUI_UNICON "../resources/bitmaps/MAINICON.ico"
 ; Fluxar is free software under the GNU GPL 3.0 or later (it links Qt
 ; Charts): the installer shows the licence before anything is installed.
-!insertmacro MUI_PAGE_LICENSE "${STAGE}\COPYING.txt"
+!insertmacro MUI_PAGE_LICENSE "${STAGE}/COPYING.txt"
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_UNPAGE_CONFIRM
@@ -36,10 +39,10 @@ BrandingText "Fluxar ${VERSION}"
 Section "Fluxar"
   SetShellVarContext all
   SetOutPath "$INSTDIR"
-  File "${STAGE}\Fluxar.exe"
-  File "${STAGE}\Fluxar.hlp"
-  File "${STAGE}\Lisezmoi.txt"
-  File "${STAGE}\COPYING.txt"
+  File "${STAGE}/Fluxar.exe"
+  File "${STAGE}/Fluxar.hlp"
+  File "${STAGE}/Lisezmoi.txt"
+  File "${STAGE}/COPYING.txt"
   WriteUninstaller "$INSTDIR\Desinstaller.exe"
   CreateShortcut "$SMPROGRAMS\Fluxar.lnk" "$INSTDIR\Fluxar.exe"
 
