@@ -6,9 +6,10 @@
 
 Runs in the Wine prefix named by WINEPREFIX (windows/test.sh makes a fresh
 one). Three cases, in order:
-  first_run   the program starts, shows the menu window, opens and closes the
-              animation, quits; the registry then holds every value, each a
-              REG_SZ, with its first-run text;
+  first_run   the program starts, shows the menu window, opens the
+              animation, goes full screen (F5) and back, opens the
+              measurement window (F6), closes both, quits; the registry then
+              holds every value, each a REG_SZ, with its first-run text;
   second_run  values put into the registry (and one of another type, as
               another tool could write it) are read back by the next start
               and written again as read;
@@ -25,10 +26,11 @@ import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "e2e"))
-from fluxar_e2e import (DEFAULTS, NON_DEFAULT, SPLASH_WINDOW, Desktop, Failure, Fluxar,  # noqa: E402
+from fluxar_e2e import (DEFAULTS, NON_DEFAULT, SCREEN_H, SCREEN_W, SPLASH_WINDOW, Desktop, Failure, Fluxar,  # noqa: E402
                         check, compare, wait_until)
 
 ROOT_KEY = r"HKEY_CURRENT_USER\Software\P.Quenor\Fluxar"
+MESURES_WINDOW = "Mesures"
 
 
 def wine(*args, check_rc=True):
@@ -100,6 +102,25 @@ def first_run(desktop, exe, artifacts):
     animation, _ = run.open_animation(main)
     time.sleep(2)
     desktop.screenshot(os.path.join(artifacts, "wine-animation.png"))
+
+    # F5: the animation covers the screen; F5 again: back where it was.
+    before = desktop.geometry(animation)
+    desktop.keys(animation, "F5")
+    wait_until("the animation full screen",
+               lambda: desktop.geometry(animation) == (0, 0, SCREEN_W, SCREEN_H), 30)
+    time.sleep(1)
+    desktop.screenshot(os.path.join(artifacts, "wine-fullscreen.png"))
+    desktop.keys(animation, "F5")
+    wait_until("the animation back in its window", lambda: desktop.geometry(animation) == before, 30)
+
+    # F6: the measurement window, its charts drawn.
+    desktop.keys(animation, "F6")
+    mesures = desktop.wait_visible(MESURES_WINDOW, 60)
+    time.sleep(4)
+    desktop.screenshot(os.path.join(artifacts, "wine-mesures.png"))
+    run.close(mesures)
+    desktop.wait_hidden(MESURES_WINDOW)
+
     main = run.close_animation(animation)
     run.quit_by_menu(main)
 
