@@ -2,7 +2,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # The Windows build's tests under Wine, after windows/build.sh:
 #   1. the gas model's and the settings store's test programs (Windows
-#      executables run by ctest through wine);
+#      executables run through wine, each class's log in a file);
 #   2. Fluxar.exe itself on Xvfb + openbox, then its installer
 #      (windows/wine_e2e.py).
 # Each run uses a fresh Wine prefix in the cache folder, where Arial (which
@@ -33,10 +33,25 @@ wineserver -w
 stop_wine() { wineserver -k 2>/dev/null || true; }
 trap stop_wine EXIT
 
+# The test programs on a display of their own: Wine makes even an offscreen
+# Qt program's event windows through X. Wine shows no console output, so
+# each test class logs into a file of its own (-o with %c).
 say "running the unit tests under wine"
-ctest --test-dir "$BUILD" --output-on-failure --timeout 1200
+rm -rf "$ARTIFACTS"
+mkdir -p "$ARTIFACTS/unit"
+failed=()
+for program in tst_gas tst_settings; do
+    log="Z:$(printf '%s' "$ARTIFACTS/unit/$program-%c.txt" | tr / '\\'),txt"
+    if QT_QPA_PLATFORM=offscreen QTEST_DISABLE_STACK_DUMP=1 timeout 1200 \
+        xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" wine "$BUILD/$program.exe" -o "$log" >/dev/null 2>&1; then
+        say "$program: passed ($(cat "$ARTIFACTS/unit/$program"-*.txt | grep -c '^PASS') test cases)"
+    else
+        failed+=("$program")
+        grep -h -A2 '^FAIL!' "$ARTIFACTS/unit/$program"-*.txt || true
+    fi
+done
+[ ${#failed[@]} -eq 0 ] || { say "failed under wine: ${failed[*]} (logs in $ARTIFACTS/unit)"; exit 1; }
 
 say "running Fluxar.exe and its installer under wine"
-rm -rf "$ARTIFACTS"
 python3 windows/wine_e2e.py "$BUILD" "$ARTIFACTS"
 say "all Windows tests passed in $(( $(date +%s) - start )) s; screenshots and registry in $ARTIFACTS"

@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <cstdio>
+#include <list>
 
 namespace {
 // Qt Test options followed by a value; every other argument not starting
@@ -57,10 +58,19 @@ int fluxar_test::RunAll(int argc, char *argv[])
     }
     QList<bool> matched(functions.size(), false);
     int failed = 0;
+    std::list<QByteArray> perClass;  // "-o" values made for one class; stable addresses
     for (const Factory &make : Registry()) {
         const std::unique_ptr<QObject> test = make();
         QList<char *> args{argv[0]};
         args << options;
+        // "-o name-%c.txt,txt": a file per class, where one file would keep
+        // only the last class's log (Wine shows no console output).
+        for (qsizetype k = 1; k + 1 < args.size(); ++k) {
+            if (QByteArray(args[k]) == "-o" && QByteArray(args[k + 1]).contains("%c")) {
+                perClass.push_back(QByteArray(args[k + 1]).replace("%c", test->metaObject()->className()));
+                args[k + 1] = perClass.back().data();
+            }
+        }
         for (qsizetype f = 0; f < functions.size(); ++f) {
             Selection &s = functions[f];
             if ((s.className.isEmpty() || s.className == test->metaObject()->className())
