@@ -50,8 +50,9 @@ for program in tst_gas tst_settings; do
         grep -h -A2 '^FAIL!' "$ARTIFACTS/unit/$program"-*.txt || true
     fi
 done
-[ ${#failed[@]} -eq 0 ] || { say "failed under wine: ${failed[*]} (logs in $ARTIFACTS/unit)"; exit 1; }
+[ ${#failed[@]} -eq 0 ] || say "failed under wine: ${failed[*]} (logs in $ARTIFACTS/unit); Fluxar.exe's tests run all the same"
 
 say "running Fluxar.exe and its installer under wine"
 python3 windows/wine_e2e.py "$BUILD" "$ARTIFACTS"
+[ ${#failed[@]} -eq 0 ] || { say "Fluxar.exe passed, but not ${failed[*]}"; exit 1; }
 say "all Windows tests passed in $(( $(date +%s) - start )) s; screenshots and registry in $ARTIFACTS"
