@@ -12,6 +12,10 @@
 #include <filesystem>
 #include <system_error>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
+
 namespace {
 
 std::filesystem::path NativePath(const QString &path)
@@ -123,9 +127,16 @@ QSettings::SettingsMap WithOurValues(const QSettings::SettingsMap &earlier, cons
 
 bool ReplaceFile(const QString &from, const QString &to)
 {
+#ifdef Q_OS_WIN
+    // MinGW's std::filesystem::rename will not replace an existing file:
+    // Windows' own call does, in one step.
+    return MoveFileExW(NativePath(from).c_str(), NativePath(to).c_str(),
+                       MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH) != 0;
+#else
     std::error_code error;
     std::filesystem::rename(NativePath(from), NativePath(to), error);
     return !error;
+#endif
 }
 
 QString BackupPathOf(const QString &path) { return path + QLatin1String(".bak"); }

@@ -125,7 +125,8 @@ WriteResult WriteTexts(const std::wstring &keyPath, const std::vector<Write> &va
             e.Existed = QueryRaw(subKey, value.Name, e.Type, e.Data);
             earlier.push_back(std::move(e));
         }
-        // No terminating zero: the stored byte count covers the characters only.
+        // The byte count covers the characters only; the registry adds the
+        // terminating zero that follows them (loading strips it again).
         if (RegSetValueExW(subKey, value.Name.c_str(), 0, REG_SZ, reinterpret_cast<const BYTE *>(value.Text.data()),
                            static_cast<DWORD>(value.Text.size() * sizeof(wchar_t)))
             != ERROR_SUCCESS) {

@@ -77,6 +77,9 @@ void TestProgramPaths::openerFolder_data()
 
 void TestProgramPaths::openerFolder()
 {
+#ifdef Q_OS_WIN
+    QSKIP("xdg-open and its folder are the Linux build's; Windows opens files with its own calls");
+#endif
     QFETCH(QString, opener);
     QTEST(OpenerFolder(opener), "folder");
 }

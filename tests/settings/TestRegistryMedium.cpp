@@ -51,8 +51,11 @@ QPair<DWORD, DWORD> Raw(const QString &subKey, const QString &name)
 {
     DWORD type = REG_NONE;
     DWORD size = 0;
-    RegGetValueW(HKEY_CURRENT_USER, SubKeyPath(subKey).c_str(), name.toStdWString().c_str(), RRF_RT_ANY, &type,
-                 nullptr, &size);
+    HKEY key = nullptr;
+    if (RegOpenKeyExW(HKEY_CURRENT_USER, SubKeyPath(subKey).c_str(), 0, KEY_QUERY_VALUE, &key) == ERROR_SUCCESS) {
+        RegQueryValueExW(key, name.toStdWString().c_str(), nullptr, &type, nullptr, &size);
+        RegCloseKey(key);
+    }
     return {type, size};
 }
 
@@ -108,10 +111,12 @@ void TestRegistryMedium::valuesAreStringsOfTheirCharactersOnly()
     };
     const SaveOutcome outcome = SaveRegistryGroup(Group, values);
     QCOMPARE(outcome.Result, SaveOutcome::Saved);
-    // Two bytes a character, no terminating zero.
-    QCOMPARE(Raw(QStringLiteral("MainF"), QStringLiteral("X")), qMakePair(DWORD(REG_SZ), DWORD(6)));
-    QCOMPARE(Raw(QStringLiteral("MainF"), QStringLiteral("W")), qMakePair(DWORD(REG_SZ), DWORD(4)));
-    QCOMPARE(Raw(QStringLiteral("Infos"), QStringLiteral("Version")), qMakePair(DWORD(REG_SZ), DWORD(70)));
+    // Two bytes a character. The program counts the characters only, and
+    // the registry adds the terminating zero that follows them in memory
+    // (RegSetValueEx does, on Windows as in Wine), except to an empty text.
+    QCOMPARE(Raw(QStringLiteral("MainF"), QStringLiteral("X")), qMakePair(DWORD(REG_SZ), DWORD(8)));
+    QCOMPARE(Raw(QStringLiteral("MainF"), QStringLiteral("W")), qMakePair(DWORD(REG_SZ), DWORD(6)));
+    QCOMPARE(Raw(QStringLiteral("Infos"), QStringLiteral("Version")), qMakePair(DWORD(REG_SZ), DWORD(72)));
     QCOMPARE(Raw(QStringLiteral("Options"), QStringLiteral("WheelFlag")), qMakePair(DWORD(REG_SZ), DWORD(0)));
     QCOMPARE(LoadRegistryGroup(Group), AsMap(values));
 #endif

@@ -30,6 +30,8 @@ constexpr int Big = 2147483647;
 void TestWindowPlace::initTestCase()
 {
     // The figures below are worked out for the offscreen platform's screen.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP(qPrintable(QStringLiteral("worked out for the offscreen platform, not %1").arg(QGuiApplication::platformName())));
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     qInfo("available screen area: %d,%d %dx%d", area.x(), area.y(), area.width(), area.height());
     QCOMPARE(area, QRect(0, 0, 800, 800));
