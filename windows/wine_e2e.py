@@ -135,6 +135,10 @@ def first_run(desktop, exe, artifacts):
     check(len(version) == 35, "version text %r" % version)
     for key in ("ControlF/W", "ControlF/H"):
         check(int(texts.pop(key, "0")) > 0, "%s = %r" % (key, values.get(key)))
+    # The panel followed the animation in and out of full screen: its place
+    # is the one it was left at, not the first run's default.
+    for key in ("ControlF/X", "ControlF/Y"):
+        check(texts.pop(key, "").lstrip("-").isdigit(), "%s = %r" % (key, values.get(key)))
     compare(DEFAULTS, texts, "registry after the first run")
     return title, values
 
