@@ -13,7 +13,9 @@
 #include <system_error>
 
 #ifdef Q_OS_WIN
+#ifndef NOMINMAX
 #define NOMINMAX
+#endif
 #include <windows.h>
 #undef ReplaceFile  // windows.h's name for ReplaceFileW; ours is the store's own
 #endif
