@@ -11,6 +11,7 @@ class TestWindowPlace : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
+    void init();
     void applyPlace_data();
     void applyPlace();
     void maximisedPlaceOnlyMaximises();
@@ -27,11 +28,19 @@ constexpr int Keep = -1000;
 constexpr int Big = 2147483647;
 } // namespace
 
+void TestWindowPlace::init()
+{
+    // Each test rather than the whole class: a class skipped at its start
+    // leaves Qt Test skipping the program's next classes too.
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        QSKIP(qPrintable(QStringLiteral("worked out for the offscreen platform, not %1").arg(QGuiApplication::platformName())));
+}
+
 void TestWindowPlace::initTestCase()
 {
     // The figures below are worked out for the offscreen platform's screen.
     if (QGuiApplication::platformName() != QLatin1String("offscreen"))
-        QSKIP(qPrintable(QStringLiteral("worked out for the offscreen platform, not %1").arg(QGuiApplication::platformName())));
+        return;
     const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
     qInfo("available screen area: %d,%d %dx%d", area.x(), area.y(), area.width(), area.height());
     QCOMPARE(area, QRect(0, 0, 800, 800));
