@@ -139,7 +139,8 @@ def first_run(desktop, exe, artifacts):
     # is the one it was left at, not the first run's default.
     for key in ("ControlF/X", "ControlF/Y"):
         check(texts.pop(key, "").lstrip("-").isdigit(), "%s = %r" % (key, values.get(key)))
-    compare(DEFAULTS, texts, "registry after the first run")
+    compare({k: v for k, v in DEFAULTS.items() if k not in ("ControlF/X", "ControlF/Y")}, texts,
+            "registry after the first run")
     return title, values
 
 
