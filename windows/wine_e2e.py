@@ -163,8 +163,12 @@ def second_run(desktop, exe, artifacts, title, first):
     values = groups[title]
     expected = {name: ("REG_SZ", text) for name, text in NON_DEFAULT.items()}
     expected["Options/HintFlag"] = ("REG_SZ", "1")
-    for key in ("ControlF/W", "ControlF/H", "Infos/Auteur", "Infos/Version"):
+    for key in ("Infos/Auteur", "Infos/Version"):
         expected[key] = first[key]
+    # The panel's size is its form's, written as it is: not a stored value.
+    for key in ("ControlF/W", "ControlF/H"):
+        kind, text = values.pop(key, ("", ""))
+        check(kind == "REG_SZ" and text.isdigit() and int(text) > 0, "%s = %r" % (key, (kind, text)))
     compare(expected, values, "registry after a start over stored values")
 
 
