@@ -76,7 +76,8 @@ double CollidingFano(double roundTrips) { return FanoFloor + (1 - FanoFloor) * s
 // apart after a few collisions, 2 Var(G). Never more than the compound
 // Poisson sum of the squared impulses (squares), which short windows reach.
 // Within about 20 % of the scatter of long runs, for the same gases.
-double CollidingMomentumVariance(std::int64_t ticks, double perMoleculeTick, long double squares, double z)
+// pressure: the one measured, u s^-2, for Z.
+double CollidingMomentumVariance(std::int64_t ticks, double perMoleculeTick, long double squares, double pressure)
 {
     const double height = MaxY - MinY;
     const std::int32_t n = std::min(NbMolecs, MaxMolecs);
@@ -90,13 +91,15 @@ double CollidingMomentumVariance(std::int64_t ticks, double perMoleculeTick, lon
         ends += m * m * below * below * vy * vy;
     }
     const double t = double(ticks), exchange = energy * energy / (4.0 * (n + 1));
+    // N k T = energy in u px^2 per s^2 (20^2 per tick^2).
+    const double z = std::max(pressure * ReachArea() / (energy * TicksPerSecond * TicksPerSecond), 1.0);
     // An Ornstein-Uhlenbeck integral: t^2 while t << tau, 2 tau t beyond.
     double integral = t * t;
     if (perMoleculeTick > 0) {
         const double tau = 2 / perMoleculeTick, u = t / tau;
         integral = 2 * tau * tau * (u - 1 + std::exp(-u));
     }
-    const double virial = std::max(z, 1.0) * std::max(z, 1.0) * 4 * exchange * integral + 2 * ends;
+    const double virial = z * z * 4 * exchange * integral + 2 * ends;
     return std::min(double(squares), virial / (height * height));
 }
 } // namespace
@@ -160,8 +163,9 @@ double KineticRate()
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
         const double v = std::fabs(Molecs[i].VY.ToDouble());
         // Once every other tick at most: a molecule faster than half the
-        // height turns at every step.
-        impacts += v < height / 2 ? v / (2 * (height - v)) : (v > 0 ? 0.5 : 0.0);
+        // height turns at every step (v / 2v). No branch: this runs every
+        // tick.
+        impacts += height > 0 ? v / (2 * std::max(height - v, v)) : (v > 0 ? 0.5 : 0.0);
     }
     return impacts * TicksPerSecond;
 }
@@ -302,8 +306,7 @@ RateMeasure ImpactMeter::Measure(std::int64_t ticks) const
         m.Sigma = std::sqrt(double(m.Impacts) * CollidingFano(roundTrips)) / seconds;
         const long double squares = std::max(FSquares[FSamples & Mask] - FSquares[from & Mask], 0.0L);
         const double collisions = 2.0 * double(FCollisions[FSamples & Mask] - FCollisions[from & Mask]) / (count * double(m.Ticks));
-        const double ideal = NbMolecs * BoltzmannScale * Temperature() / ReachArea();
-        const double variance = CollidingMomentumVariance(m.Ticks, collisions, squares, m.Pressure / ideal);
+        const double variance = CollidingMomentumVariance(m.Ticks, collisions, squares, m.Pressure);
         m.PressureSigma = PressureOf(std::sqrt(variance), m.Ticks);
         return m;
     }
