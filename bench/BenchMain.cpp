@@ -34,6 +34,9 @@ const Goal Goals[] = {
     // plain ticks; a gas too crowded to fit pushes every molecule each tick.
     {"BM_StepCollisions/500", "BM_StepMolecs/500", 3.0},
     {"BM_StepCollisionsCrowded/500", "BM_StepMolecs/500", 6.0},
+    // With collisions the meter reads every velocity each tick (no orbits
+    // to keep): a pass over the molecules, small beside the collisions'.
+    {"BM_StepCollisionsMetered/500", "BM_StepCollisions/500", 1.10},
 };
 
 // Passes every report on to the reporter of the chosen format

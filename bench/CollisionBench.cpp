@@ -8,11 +8,19 @@
 //                                 goal: at most 6 times
 //   BM_TimeJumpCollisions/500     1000 ticks of the first; goal: under
 //                                 50 ms, the time of one tick of the timer
+//   BM_StepCollisionsMetered/500  the first with the meter and the settle
+//                                 watch plugged in, read as the measurement
+//                                 window reads them: each tick the meter
+//                                 works out kinetic theory's rate of the new
+//                                 velocities; goal: at most 1.10 times the
+//                                 first
 
 #include "Collisions.h"
 #include "GasState.h"
+#include "ImpactMeter.h"
 #include "Population.h"
 #include "RandomSource.h"
+#include "SettleWatch.h"
 #include "TimeStep.h"
 
 #include <benchmark/benchmark.h>
@@ -57,6 +65,26 @@ void StepWithCollisions(benchmark::State &state, int radius)
 }
 
 void BM_StepCollisions(benchmark::State &state) { StepWithCollisions(state, 12); }
+
+void BM_StepCollisionsMetered(benchmark::State &state)
+{
+    SetUpFullScreen(int(state.range(0)), 12);
+    ImpactMeter meter;
+    SettleWatch watch;
+    SetTickMeter(&meter);
+    SetTickWatch(&watch);
+    for (auto _ : state) {
+        StepMolecs();
+        // The window reads a measurement 4 times a second, every 5th tick.
+        if (meter.Samples() % 5 == 0)
+            benchmark::DoNotOptimize(meter.Measure(600));
+        benchmark::ClobberMemory();
+    }
+    SetTickMeter(nullptr);
+    SetTickWatch(nullptr);
+    CollisionsFlag = false;
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 void BM_StepCollisionsCrowded(benchmark::State &state) { StepWithCollisions(state, 50); }
 
 void BM_TimeJumpCollisions(benchmark::State &state)
@@ -73,5 +101,6 @@ void BM_TimeJumpCollisions(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_StepCollisions)->Arg(500);
+BENCHMARK(BM_StepCollisionsMetered)->Arg(500);
 BENCHMARK(BM_StepCollisionsCrowded)->Arg(500);
 BENCHMARK(BM_TimeJumpCollisions)->Arg(500)->Unit(benchmark::kMillisecond);

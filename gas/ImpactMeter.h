@@ -15,6 +15,19 @@
 // and molecules the piston pushed together onto one place keep hitting in
 // step for ever. The meter works out every molecule's clock when the gas
 // changes and takes both the prediction and the uncertainty from them.
+//
+// With collisions (CollisionsFlag) a molecule's velocity changes at every
+// collision and no clock holds: the prediction is kinetic theory with the
+// velocities of each tick. Impacts come at random over a short window, but
+// a closed box keeps about as many molecules by the wall, and over a round
+// trip or more the count scatters by less than sqrt(N), down to about
+// sqrt(N / 3); the momentum is tied to the energy of the vertical motion,
+// which the collisions exchange with the horizontal one. The uncertainty
+// follows both (see ImpactMeter.cpp; checked against the scatter of long
+// runs in TestMeterScatter).
+//
+// The meter also keeps the momentum the top wall received, for the pressure
+// over the same ticks as the rate (see KineticTheory.h for its units).
 
 #include "GasState.h"
 
@@ -32,6 +45,18 @@ struct RateMeasure {
     // (see ImpactMeter::Measure). NaN without ticks; 0 when every such
     // measurement counts the same.
     double Sigma = 0;
+    // The rate the model predicts for these ticks, impacts per second: the
+    // orbits' without collisions, with collisions the mean over the ticks of
+    // kinetic theory's rate for the velocities of each (see Measure). The
+    // prediction in force when nothing was measured.
+    double Prediction = 0;
+    // The momentum the top wall received over Ticks, u px per tick; the
+    // pressure it makes (PressureOf), u s^-2, and its 1-sigma uncertainty,
+    // in the same sense as Sigma. NaN without ticks (Momentum 0).
+    long double Momentum = 0;
+    double Pressure = 0;
+    double PressureSigma = 0;
+    bool Collisions = false;  // the molecules collided over these ticks
 };
 
 // A molecule's motion in y as the step makes it: it hits the top wall at the
@@ -58,7 +83,8 @@ struct Orbit {
 // change a period only after some 2^16 ticks or more.
 Orbit MolecOrbit(const TMolec &m);
 
-// Impacts per second on the top wall that the model makes: sum of 1 / Period
+// Impacts per second on the top wall that the model makes without
+// collisions: sum of 1 / Period
 // over the molecules, per tick, times 20. Above kinetic theory's
 // sum |VY| / (2L) by about |VY| / L (shorter round trips): invisible for a
 // slow gas in a tall box, a few percent in a squeezed one. With L = 0 every
@@ -66,6 +92,16 @@ Orbit MolecOrbit(const TMolec &m);
 double PredictedRate();
 // The gas's volume: inner width times inner height (PistonY - BoxTop), px^2.
 double GasVolume();
+
+// Impacts per second on the top wall that kinetic theory gives for
+// molecules moving through one another at the velocities they have now. A
+// molecule at |VY| crosses the height L = MaxY - MinY; the step turns it one
+// step early at each wall, so a round trip takes 2 (L - |VY|) / |VY| ticks
+// on average (see MolecOrbit), never less than 2: it hits |VY| / (2 (L -
+// |VY|)) times a tick. With collisions this is the rate of the gas at this
+// instant, up to the molecules' own area (which P A / (N k T) shows). NaN
+// while MaxY < MinY.
+double KineticRate();
 
 class ImpactMeter {
 public:
@@ -80,11 +116,14 @@ public:
     ImpactMeter();
 
     // Once after every tick (StepMolecs calls it for the meter plugged in):
-    // records ImpactTotal and the prediction in force. A gas changed between
-    // two ticks other than by a tick (count, size, speed, piston or box, or
-    // drawn anew) restarts the measurement from the sample before that tick,
-    // and the meter works out the orbits of the new gas (a few microseconds
-    // to a few milliseconds, once per change). Fixed arrays: no allocation.
+    // records ImpactTotal, the top wall's momentum and the prediction in
+    // force. A gas changed between two ticks other than by a tick (count,
+    // size, speed, piston or box, drawn anew, collisions switched) restarts
+    // the measurement from the sample before that tick, and the meter works
+    // out the orbits of the new gas (a few microseconds to a few
+    // milliseconds, once per change). With collisions, the prediction of
+    // the tick's velocities instead (a pass over the molecules). Fixed
+    // arrays: no allocation.
     void Sample();
     // The measurement counts from the last sample on.
     void Restart();
@@ -95,11 +134,15 @@ public:
     std::int64_t MeasuredTicks() const;
     // The rate over the last D = min(ticks, MeasuredTicks()) ticks, and its
     // uncertainty: from the orbits, the counts of every D-tick window that
-    // ends within HalfSpan ticks of now, their standard deviation over t.
+    // ends within HalfSpan ticks of now, their standard deviation over t;
+    // the pressure's the same with each impact weighted by its impulse
+    // (fixed, 2 m |VY|, for a molecule that collides with none).
     // The windows are taken around a point that moves on every HalfSpan / 2
     // ticks, so reading the meter at every refresh costs next to nothing;
     // a new D or a new gas works it out again (up to a millisecond for 500
-    // molecules). No allocation.
+    // molecules). With collisions, from the count, the round trips D holds,
+    // the collisions counted and the gas now (a pass over the molecules).
+    // No allocation.
     RateMeasure Measure(std::int64_t ticks) const;
     // The prediction in force now (see PredictedRate).
     double Prediction() const { return FPrediction; }
@@ -108,6 +151,8 @@ public:
     bool Holds(std::int64_t s) const { return s >= 0 && s <= FSamples && FSamples - s < Capacity; }
     // Impacts in the ticks after sample from up to sample to; both held.
     std::uint64_t ImpactsBetween(std::int64_t from, std::int64_t to) const;
+    // The momentum the top wall received over the same ticks, u px per tick.
+    long double MomentumBetween(std::int64_t from, std::int64_t to) const;
     // The prediction in force at sample s; held.
     double PredictionAt(std::int64_t s) const;
 
@@ -117,37 +162,45 @@ private:
         std::int32_t Count, Radius, MinX, MaxX, MinY, MaxY, Left, Right, Top, Piston;
         std::int64_t Speed;
         std::uint64_t Created;
+        bool Collide;
         friend bool operator==(const Setup &, const Setup &) = default;
     };
     static Setup Current();
     static constexpr std::int64_t Mask = Capacity - 1;
 
-    // Orbits of the gas now; the prediction they give.
+    // Orbits of the gas now; the prediction they give (with collisions,
+    // kinetic theory's for the velocities now, and no orbits).
     void TakeOrbits();
-    // The variance of the count of ticks-tick windows ending within HalfSpan
-    // of sample centre.
-    double CountVariance(std::int64_t ticks, std::int64_t centre) const;
+    // The variances of the count and of the momentum of ticks-tick windows
+    // ending within HalfSpan of sample centre, from the orbits.
+    void WindowVariances(std::int64_t ticks, std::int64_t centre, double &count, double &momentum) const;
 
     std::int64_t FSamples = 0;
     std::int64_t FStart = 0;  // the sample the measurement counts from
     Setup FSetup;
     double FPrediction = 0;
     std::uint64_t FTotals[Capacity] = {};
+    long double FMomenta[Capacity] = {};  // TopMomentumTotal
+    long double FSquares[Capacity] = {};  // TopMomentumSquares
+    std::uint64_t FCollisions[Capacity] = {};  // CollisionTotal
     double FPredictions[Capacity] = {};
 
     // Molecule i (0-based) hits at the samples s with s mod FPeriods[i] ==
-    // FPhases[i]; FPeriods[i] == 0 for one that never does.
+    // FPhases[i], each time giving the wall FImpulses[i]; FPeriods[i] == 0
+    // for one that never does.
     std::int32_t FOrbits = 0;
     std::int64_t FPeriods[MaxMolecs] = {};
     std::int64_t FPhases[MaxMolecs] = {};
+    double FImpulses[MaxMolecs] = {};
     std::uint64_t FGeneration = 0;  // counts the gases the orbits were taken of
 
-    // The last variance worked out, for the same D, gas and centre.
+    // The last variances worked out, for the same D, gas and centre.
     mutable std::int64_t FVarTicks = -1, FVarCentre = 0;
     mutable std::uint64_t FVarGeneration = 0;
-    mutable double FVariance = 0;
-    // Impacts per tick over the windows, then their running sums.
+    mutable double FVariance = 0, FMomentumVariance = 0;
+    // Impacts and momentum per tick over the windows, then their running sums.
     mutable std::int32_t FCounts[2 * HalfSpan + Capacity + 1] = {};
+    mutable double FMoments[2 * HalfSpan + Capacity + 1] = {};
 };
 
 // The meter StepMolecs samples after every tick; nullptr for none. Not owned.

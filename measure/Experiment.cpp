@@ -41,8 +41,8 @@ LiveReading Experiment::Live()
     r.Asked = DurationTicks();
     r.Spread = FWatch.Spread();
     r.WaitTicks = FWatch.TicksLeft();
-    r.Prediction = FMeter.Prediction();
     r.Measure = FMeter.Measure(r.Spread ? std::min(r.Asked, FWatch.SpreadFor()) : 0);
+    r.Prediction = r.Measure.Prediction;
     return r;
 }
 
@@ -53,7 +53,7 @@ bool Experiment::Record()
     const RateMeasure m = live.Spread ? live.Measure : FMeter.Measure(live.Asked);
     if (m.Ticks == 0)
         return false;
-    MeasureRow row = CurrentRow(m, FMeter.Prediction());
+    MeasureRow row = CurrentRow(m);
     row.Asked = double(live.Asked) / TicksPerSecond;
     row.Spread = live.Spread;
     row.InFit = !row.Marked();
@@ -120,6 +120,7 @@ bool Experiment::Update()
         case SweepBreak::Radius: FLastStop = SweepStop::Radius; break;
         case SweepBreak::Speed: FLastStop = SweepStop::Speed; break;
         case SweepBreak::Box: FLastStop = SweepStop::Box; break;
+        case SweepBreak::Collisions: FLastStop = SweepStop::Collisions; break;
         }
         FSweep.reset();
     }
@@ -157,6 +158,7 @@ QString Experiment::StopText(SweepStop why)
     case SweepStop::Radius: return QStringLiteral("Balayage annulé : taille des molécules changée");
     case SweepStop::Speed: return QStringLiteral("Balayage annulé : vitesse changée");
     case SweepStop::Box: return QStringLiteral("Balayage annulé : boîte redessinée");
+    case SweepStop::Collisions: return QStringLiteral("Balayage annulé : chocs entre molécules changés");
     }
     return QString();
 }
@@ -175,6 +177,9 @@ QString Experiment::StopWhy(SweepStop why)
     case SweepStop::Box:
         return QStringLiteral("Un tableau, un gaz : un balayage s'arrête quand autre chose que le piston change "
                               "(nombre, taille ou vitesse des molécules, fenêtre redimensionnée, plein écran).") + back;
+    case SweepStop::Collisions:
+        return QStringLiteral("Un tableau, un gaz : les chocs entre molécules ont été activés ou désactivés [ F7 ] "
+                              "pendant le balayage.") + back;
     }
     return QString();
 }
@@ -198,15 +203,17 @@ QString RowsText(const std::vector<int> &rows)
     return (rows.size() == 1 ? QStringLiteral("ligne ") : QStringLiteral("lignes ")) + runs.join(QStringLiteral(", "));
 }
 
-std::vector<int> FitRows(const std::vector<MeasureRow> &table, GraphAxis axis)
+std::vector<int> FitRows(const std::vector<MeasureRow> &table, GraphAxis axis, GraphValue value)
 {
-    auto usable = [](const MeasureRow &r) { return r.InFit && std::isfinite(r.Rate); };
+    auto usable = [&](const MeasureRow &r) {
+        return r.InFit && std::isfinite(ValueOf(r, value)) && (axis != GraphAxis::Temperature || std::isfinite(r.Temperature));
+    };
     auto last = std::find_if(table.rbegin(), table.rend(), usable);
     if (last == table.rend())
         return {};
     const MeasureRow &ref = *last;
     auto sameGas = [&](const MeasureRow &r) {
-        if (r.Radius != ref.Radius)
+        if (r.Radius != ref.Radius || r.Collisions != ref.Collisions)
             return false;
         switch (axis) {
         case GraphAxis::Volume:
@@ -215,6 +222,7 @@ std::vector<int> FitRows(const std::vector<MeasureRow> &table, GraphAxis axis)
         case GraphAxis::Count:
             return r.Speed == ref.Speed && r.Volume == ref.Volume && r.Width == ref.Width;
         case GraphAxis::Speed:
+        case GraphAxis::Temperature:
             return r.Count == ref.Count && r.Volume == ref.Volume && r.Width == ref.Width;
         }
         return false;

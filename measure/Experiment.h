@@ -15,7 +15,8 @@
 // teacher may put it in (InFit). A fit uses the rows it may of one gas only:
 // the rows in the fits whose gas is that of the last of them in everything
 // but the abscissa (count, radius, speed and width against the volume; the
-// volume and the other two against the count or the speed).
+// volume and the other two against the count or the speed; the volume, the
+// count and the radius against the temperature), collisions on or off alike.
 
 #include "GraphAxis.h"
 #include "ImpactMeter.h"
@@ -32,15 +33,16 @@
 constexpr int MesuresDureeCount = 4;
 extern const int MesuresDurees[MesuresDureeCount];  // seconds
 
-// The rows of a table a fit against axis uses (0-based, in order): those in
-// the fits (InFit, with a rate) whose gas is that of the last of them in
-// everything but the abscissa.
-std::vector<int> FitRows(const std::vector<MeasureRow> &rows, GraphAxis axis);
+// The rows of a table a fit of value against axis uses (0-based, in order):
+// those in the fits (InFit, with that value, and a temperature against the
+// temperature) whose gas is that of the last of them in everything but the
+// abscissa.
+std::vector<int> FitRows(const std::vector<MeasureRow> &rows, GraphAxis axis, GraphValue value = GraphValue::Rate);
 
 // The rate as it may be shown now.
 struct LiveReading {
     RateMeasure Measure;       // over the ticks since the gas spread, up to the duration; Ticks 0: none yet
-    double Prediction = 0;     // kinetic theory's rate, impacts/s
+    double Prediction = 0;     // kinetic theory's rate, impacts/s (Measure's)
     bool Spread = false;       // the gas has spread since its last change
     std::int64_t WaitTicks = 0;  // ticks still to wait for it, 0 once spread
     std::int64_t Asked = 0;    // the duration asked, ticks
@@ -48,7 +50,7 @@ struct LiveReading {
 };
 
 // Why a sweep ended before its last point, besides a change of the gas.
-enum class SweepStop { Finished, User, AnimationClosed, WindowClosed, Count, Radius, Speed, Box };
+enum class SweepStop { Finished, User, AnimationClosed, WindowClosed, Count, Radius, Speed, Box, Collisions };
 
 class Experiment {
 public:
@@ -78,7 +80,7 @@ public:
     void Restore(std::vector<MeasureRow> rows) { FRows = std::move(rows); }
     void SetInFit(int row, bool in);
     // The rows a fit against axis uses, in table order (0-based).
-    std::vector<int> FitRows(GraphAxis axis) const { return ::FitRows(FRows, axis); }
+    std::vector<int> FitRows(GraphAxis axis, GraphValue value = GraphValue::Rate) const { return ::FitRows(FRows, axis, value); }
 
     // A sweep, false when one runs already or the meter or the watch is not
     // the time step's. A live one follows the animation's ticks (Update); a

@@ -166,14 +166,19 @@ QString PlainSignificant(double v, int n)
 
 Reading RateReading(double rate, double sigma, double seconds)
 {
+    return MeasuredReading(rate, sigma, seconds > 0 ? 1 / seconds : std::nan(""));
+}
+
+Reading MeasuredReading(double value, double sigma, double resolution)
+{
     Reading r;
-    const double stated = StatedSigma(sigma, seconds > 0 ? 1 / seconds : std::nan(""));
-    if (!std::isfinite(rate) || !std::isfinite(stated)) {
+    const double stated = StatedSigma(sigma, resolution);
+    if (!std::isfinite(value) || !std::isfinite(stated)) {
         r.Value = r.Sigma = QStringLiteral("—");
         return r;
     }
     r.Decimals = PlaceOf(stated);
-    r.Value = Fixed(rate, r.Decimals);
+    r.Value = Fixed(value, r.Decimals);
     r.Sigma = Fixed(stated, r.Decimals);
     return r;
 }

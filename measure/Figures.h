@@ -80,3 +80,6 @@ struct Reading {
     int Decimals = 1;
 };
 Reading RateReading(double rate, double sigma, double seconds);
+// Any measured value the same way, resolution (in the value's unit) standing
+// for a sigma of 0: the pressure one impact makes, say.
+Reading MeasuredReading(double value, double sigma, double resolution);

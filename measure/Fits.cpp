@@ -92,8 +92,12 @@ FitResult FitScaled(const std::vector<FitPoint> &points, double (*g)(double),
 
 double Identity(double x) { return x; }
 double Inverse(double x) { return 1 / x; }
+double Square(double x) { return x * x; }
+double Root(double x) { return std::sqrt(x); }
 double LineCurve(const FitResult &f, double x) { return f.K * x; }
 double InverseCurve(const FitResult &f, double x) { return f.K / x; }
+double SquareCurve(const FitResult &f, double x) { return f.K * x * x; }
+double RootCurve(const FitResult &f, double x) { return f.K * std::sqrt(x); }
 double ExcludedCurve(const FitResult &f, double x) { return f.K / (x - f.B); }
 
 } // namespace
@@ -101,6 +105,10 @@ double ExcludedCurve(const FitResult &f, double x) { return f.K / (x - f.B); }
 FitResult FitThroughOrigin(const std::vector<FitPoint> &points) { return FitScaled(points, Identity, LineCurve); }
 
 FitResult FitInverse(const std::vector<FitPoint> &points) { return FitScaled(points, Inverse, InverseCurve); }
+
+FitResult FitSquare(const std::vector<FitPoint> &points) { return FitScaled(points, Square, SquareCurve); }
+
+FitResult FitRoot(const std::vector<FitPoint> &points) { return FitScaled(points, Root, RootCurve); }
 
 FitResult FitExcluded(const std::vector<FitPoint> &points)
 {

@@ -38,6 +38,12 @@ struct FitResult {
 FitResult FitThroughOrigin(const std::vector<FitPoint> &points);
 // y = k / x: Boyle's law, the rate against the volume. At least one point.
 FitResult FitInverse(const std::vector<FitPoint> &points);
+// y = k x^2: the pressure against the speed (each impact gives more, and
+// impacts come more often). At least one point.
+FitResult FitSquare(const std::vector<FitPoint> &points);
+// y = k sqrt(x): the rate against the temperature (the speeds go as sqrt T).
+// At least one point, none below 0.
+FitResult FitRoot(const std::vector<FitPoint> &points);
 // y = k / (x - b): the rate against the volume with an excluded volume b, as
 // in the van der Waals equation. Gauss-Newton on the weighted residuals of y,
 // from the straight line through (x, 1/y) of the points with y > 0; b stays

@@ -2,8 +2,9 @@
 #include "MeasureRow.h"
 
 #include "GasState.h"
+#include "KineticTheory.h"
 
-MeasureRow CurrentRow(const RateMeasure &measure, double prediction)
+MeasureRow CurrentRow(const RateMeasure &measure)
 {
     MeasureRow row;
     row.Volume = GasVolume();
@@ -13,8 +14,19 @@ MeasureRow CurrentRow(const RateMeasure &measure, double prediction)
     row.Radius = MolecRadius;
     row.Rate = measure.Rate;
     row.Sigma = measure.Sigma;
-    row.Prediction = prediction;
+    row.Prediction = measure.Prediction;
     row.Seconds = double(measure.Ticks) / TicksPerSecond;
     row.Impacts = std::int64_t(measure.Impacts);
+    row.Collisions = measure.Collisions;
+    row.Temperature = Temperature();
+    const double area = ReachArea();
+    row.PressureTheory = area > 0 ? NbMolecs * BoltzmannScale * row.Temperature / area : MeasureRow::None;
+    if (measure.Ticks > 0) {
+        row.Pressure = measure.Pressure;
+        row.PressureSigma = measure.PressureSigma;
+        row.Momentum = double(measure.Momentum);
+        row.Z = measure.Pressure / row.PressureTheory;
+        row.ZSigma = measure.PressureSigma / row.PressureTheory;
+    }
     return row;
 }

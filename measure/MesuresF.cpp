@@ -5,9 +5,11 @@
 #include "WindowPlace.h"
 
 #include "ChartZoom.h"
+#include "Collisions.h"
 #include "DisplayF.h"
 #include "Figures.h"
 #include "FirstPlace.h"
+#include "GasLawPanel.h"
 #include "GasState.h"
 #include "HelpService.h"
 #include "KeepAbove.h"
@@ -66,8 +68,9 @@ constexpr int SliceMs = 40;
 QString SecondsLeft(std::int64_t ticks) { return QString::number((ticks + TicksPerSecond - 1) / TicksPerSecond); }
 QString Seconds(std::int64_t ticks) { return Fixed(double(ticks) / TicksPerSecond, 1); }
 
-constexpr int Columns = 10;
-enum Column { FitColumn = 0, NoteColumn = Columns - 1 };
+// The columns of the table: those of the rate, its note, then the pressure's.
+constexpr int Columns = 17;
+enum Column { FitColumn = 0, NoteColumn = 9, CollisionsColumn = Columns - 1 };
 const QColor MarkedText(140, 140, 140);
 
 // The gas the fit's rows share, in words.
@@ -81,7 +84,8 @@ QString GasText(const MeasureRow &r, GraphAxis axis)
     case GraphAxis::Volume:
     case GraphAxis::InverseVolume: return QStringList{count, radius, speed}.join(QStringLiteral(", "));
     case GraphAxis::Count: return QStringList{volume, radius, speed}.join(QStringLiteral(", "));
-    case GraphAxis::Speed: return QStringList{volume, count, radius}.join(QStringLiteral(", "));
+    case GraphAxis::Speed:
+    case GraphAxis::Temperature: return QStringList{volume, count, radius}.join(QStringLiteral(", "));
     }
     return QString();
 }
@@ -107,8 +111,9 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     FTable->setTabKeyNavigation(false);
     FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
     FGraph->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout, FRapideBout, FAnnulBout,
-                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout, FGraphOnlyBout};
+    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout,  FRapideBout,
+                                 FAnnulBout, FDureeCombo, FTable,     FCopierBout, FEnregBout, FAxeCombo,
+                                 FValeurCombo, FImageBout, FGraphOnlyBout};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     FRelevBout->setFocus();
@@ -199,6 +204,8 @@ void TMesuresF::BuildForm()
     right->addLayout(timeRow);
     top->addLayout(right, 1);
     main->addLayout(top);
+    FGasLaw = new GasLawPanel(this);
+    main->addWidget(FGasLaw);
 
     FStrip = new RateStrip(this);
     main->addWidget(FStrip, 1);
@@ -243,7 +250,10 @@ void TMesuresF::BuildForm()
     FTable->setHorizontalHeaderLabels({QStringLiteral("Ajusté"), QStringLiteral("V (px²)"), QStringLiteral("N"),
                                        QStringLiteral("Vitesse (px/c)"), QStringLiteral("Rayon (px)"), QStringLiteral("Chocs/s"),
                                        QStringLiteral("± σ (chocs/s)"), QStringLiteral("Théorie (chocs/s)"),
-                                       QStringLiteral("Chocs/s × V (px²/s)"), QStringLiteral("Remarque")});
+                                       QStringLiteral("Chocs/s × V (px²/s)"), QStringLiteral("Remarque"),
+                                       QStringLiteral("P (u/s²)"), QStringLiteral("± σ (u/s²)"), QStringLiteral("Gaz parfait (u/s²)"),
+                                       QStringLiteral("T (K)"), QStringLiteral("P·A/(N·k·T)"), QStringLiteral("± σ"),
+                                       QStringLiteral("Chocs entre molécules")});
     FTable->horizontalHeaderItem(FitColumn)->setToolTip(QStringLiteral("Cochée : la ligne entre dans l'ajustement"));
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -265,11 +275,16 @@ void TMesuresF::BuildForm()
     auto *graphLayout = new QVBoxLayout(graphPane);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     auto *axisRow = new QHBoxLayout;
+    FValeurCombo = new QComboBox(graphPane);  // made first: the abscissa stays the last list of the window
+    FValeurCombo->addItems({QStringLiteral(" Chocs par seconde"), QStringLiteral(" Pression")});
     FAxeCombo = new QComboBox(graphPane);
     FAxeCombo->addItems({QStringLiteral(" Volume V"), QStringLiteral(" 1/V"), QStringLiteral(" Nombre de molécules"),
                          QStringLiteral(" Vitesse")});
+    FAxeCombo->addItem(QStringLiteral(" Température"));
     axisRow->addWidget(new QLabel(QStringLiteral("En abscisse :"), graphPane));
     axisRow->addWidget(FAxeCombo);
+    axisRow->addWidget(new QLabel(QStringLiteral("En ordonnée :"), graphPane));
+    axisRow->addWidget(FValeurCombo);
     axisRow->addStretch(1);
     FImageBout = Button(QStringLiteral("&Image..."), graphPane);
     auto *image = FImageBout;
@@ -324,6 +339,7 @@ void TMesuresF::BuildForm()
         Refresh();
     });
     connect(FAxeCombo, &QComboBox::currentIndexChanged, this, &TMesuresF::ShowFits);
+    connect(FValeurCombo, &QComboBox::currentIndexChanged, this, &TMesuresF::ShowFits);
     connect(FTable, &QTableWidget::itemChanged, this, [this](QTableWidgetItem *item) {
         if (FFilling || item->column() != FitColumn)
             return;
@@ -373,6 +389,7 @@ void TMesuresF::ApplyZoom()
     sized(FRateLab, 44, true);
     sized(FStateLab, 16, true);
     sized(FTheoryLab, 20, false);
+    FGasLaw->SetZoom(z);
     FTable->verticalHeader()->setDefaultSectionSize(int(20 * z + 0.5));
     // Qt Charts writes "..." for every label of a chart it finds too low
     // for its type.
@@ -421,6 +438,7 @@ void TMesuresF::Arrange(int width)
     FTopLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
     FSplit->setOrientation(narrow ? Qt::Vertical : Qt::Horizontal);
     FStrip->setVisible(!narrow);
+    FGasLaw->SetNarrow(narrow);
     // Stacked, the figures keep their own height and the table has the rest.
     for (int i = 0; i < FTopLayout->count(); ++i)
         FTopLayout->setStretch(i, narrow ? 0 : 1);
@@ -635,7 +653,8 @@ void TMesuresF::Refresh()
                          .arg(Fixed(GasVolume(), 0))
                          .arg(NbMolecs)
                          .arg(Fixed(double(MolecSpeed.Load()), 0))
-                         .arg(MolecRadius));
+                         .arg(MolecRadius)
+                     + (CollisionsFlag ? QStringLiteral("  ·  chocs entre molécules") : QString()));
     // Time is the gas's: it stands still with the animation.
     QString still;
     if (!DisplayF || !DisplayF->isVisible())
@@ -643,6 +662,7 @@ void TMesuresF::Refresh()
     else if (DisplayF->Paused())
         still = QStringLiteral("  (en pause)");
     FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3").arg(Seconds(m.Ticks)).arg(live.Asked / TicksPerSecond).arg(still));
+    FGasLaw->Show(CurrentRow(m), m.Ticks > 0, live.Complete());
     FStrip->Refresh(FExperiment.Meter());
 }
 
@@ -657,10 +677,18 @@ void TMesuresF::RowsChanged()
         // digits of sigma, rate x V to two digits of sigma x V.
         const Reading reading = RateReading(r.Rate, r.Sigma, r.Seconds);
         const double sigma = StatedSigma(r.Sigma, r.Seconds > 0 ? 1 / r.Seconds : std::nan(""));
+        // The pressure the same way, the ideal gas to its decimals; Z to
+        // its own uncertainty; T exact, to a tenth of a kelvin.
+        const Reading pressure = MeasuredReading(r.Pressure, r.PressureSigma, r.PressureStep());
+        const Reading ideal = MeasuredReading(r.Z, r.ZSigma, r.PressureStep() / r.PressureTheory);
         const QString cells[] = {QString(), Fixed(r.Volume, 0), QString::number(r.Count), QString::number(r.Speed),
                                  QString::number(r.Radius), reading.Value, reading.Sigma,
                                  Fixed(r.Prediction, std::isfinite(r.Rate) ? reading.Decimals : 1),
-                                 WithUncertainty(r.RateTimesVolume(), sigma * r.Volume), RowNote(r)};
+                                 WithUncertainty(r.RateTimesVolume(), sigma * r.Volume), RowNote(r),
+                                 pressure.Value, pressure.Sigma,
+                                 Fixed(r.PressureTheory, std::isfinite(r.Pressure) ? pressure.Decimals : 1),
+                                 Fixed(r.Temperature, 1), ideal.Value, ideal.Sigma,
+                                 r.Collisions ? QStringLiteral("oui") : QStringLiteral("non")};
         const QString why = !r.Spread ? QStringLiteral("Mesure prise avant que le gaz soit réparti : hors ajustement, sauf si vous cochez la case")
                                       : QStringLiteral("Mesure plus courte que la durée choisie : hors ajustement, sauf si vous cochez la case");
         for (int c = 0; c < Columns; ++c) {
@@ -669,7 +697,7 @@ void TMesuresF::RowsChanged()
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 item->setCheckState(r.InFit ? Qt::Checked : Qt::Unchecked);
             } else {
-                item->setTextAlignment((c == NoteColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
+                item->setTextAlignment((c == NoteColumn || c == CollisionsColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             }
             if (r.Marked()) {
                 item->setForeground(MarkedText);
@@ -687,8 +715,9 @@ void TMesuresF::RowsChanged()
 void TMesuresF::ShowFits()
 {
     const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
-    const std::vector<int> used = FExperiment.FitRows(axis);
-    QString text = FGraph->Show(FExperiment.Rows(), used, axis);
+    const GraphValue value = GraphValue(std::max(FValeurCombo->currentIndex(), 0));
+    const std::vector<int> used = FExperiment.FitRows(axis, value);
+    QString text = FGraph->Show(FExperiment.Rows(), used, axis, value);
     ZoomChart(FGraph->chart(), font());  // its axes are new
     if (!text.isEmpty())
         text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
@@ -838,7 +867,11 @@ QString ConditionsText(const std::vector<MeasureRow> &rows, const std::vector<in
     auto seconds = [&](double s) { return french.toString(s, 'f', s == std::round(s) ? 0 : 2); };
     const QString duration = shortest == longest ? QStringLiteral("mesures de %1 s").arg(seconds(longest))
                                                  : QStringLiteral("mesures de %1 à %2 s").arg(seconds(shortest), seconds(longest));
-    return QStringLiteral("Ajustement : %1 (%2 ; %3)").arg(RowsText(used), GasText(rows[std::size_t(used.back())], axis), duration);
+    // The rows of a fit share it: one gas.
+    const QString collisions = rows[std::size_t(used.back())].Collisions ? QStringLiteral("avec chocs entre molécules")
+                                                                         : QStringLiteral("sans chocs entre molécules");
+    return QStringLiteral("Ajustement : %1 (%2 ; %3 ; %4)")
+        .arg(RowsText(used), GasText(rows[std::size_t(used.back())], axis), duration, collisions);
 }
 } // namespace
 
@@ -846,8 +879,9 @@ bool TMesuresF::SaveImage(const QString &path)
 {
     // At print size, drawn anew: not the graph as small as the window shows it.
     const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
-    const std::vector<int> used = FExperiment.FitRows(axis);
-    const QImage image = GraphImage(FExperiment.Rows(), used, axis, ConditionsText(FExperiment.Rows(), used, axis));
+    const GraphValue value = GraphValue(std::max(FValeurCombo->currentIndex(), 0));
+    const std::vector<int> used = FExperiment.FitRows(axis, value);
+    const QImage image = GraphImage(FExperiment.Rows(), used, axis, value, ConditionsText(FExperiment.Rows(), used, axis));
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);

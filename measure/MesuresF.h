@@ -2,7 +2,8 @@
 #pragma once
 // The measurement window " Mesures": the rate of impacts on the top wall as
 // measured (with its uncertainty, in type a class reads from the back of the
-// room) and as kinetic theory predicts it, the gas it was measured in, a 60 s
+// room) and as kinetic theory predicts it, the pressure, the temperature and
+// P A / (N k T) beside it (GasLawPanel), the gas it was measured in, a 60 s
 // strip chart; a table of measurements taken by hand ("Relever", Enter) or by
 // sweeping the piston ("Balayage", shown as it happens; "Balayage rapide",
 // without drawing, in slices between which the window answers), its graph
@@ -39,6 +40,7 @@ class QLabel;
 class QProgressBar;
 class QPushButton;
 class QTableWidget;
+class GasLawPanel;
 class RateGraph;
 class RateStrip;
 
@@ -136,6 +138,7 @@ private:
     QLabel *FTheoryLab = nullptr;
     QLabel *FGasLab = nullptr;
     QLabel *FTimeLab = nullptr;
+    GasLawPanel *FGasLaw = nullptr;
     QComboBox *FDureeCombo = nullptr;
     RateStrip *FStrip = nullptr;
     QPushButton *FRelevBout = nullptr;
@@ -151,6 +154,7 @@ private:
     QProgressBar *FSweepBar = nullptr;
     QTableWidget *FTable = nullptr;
     QComboBox *FAxeCombo = nullptr;
+    QComboBox *FValeurCombo = nullptr;  // the graph's ordinate: rate or pressure
     QBoxLayout *FTopLayout = nullptr;
     QSplitter *FSplit = nullptr;
     QWidget *FForm = nullptr;   // everything, in a scroll area

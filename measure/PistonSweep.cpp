@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "PistonSweep.h"
 
+#include "Collisions.h"
 #include "GasState.h"
 #include "SettleWatch.h"
 
@@ -41,7 +42,8 @@ PistonSweep::PistonSweep(ImpactMeter &meter, SettleWatch &watch, std::int64_t du
 
 PistonSweep::Gas PistonSweep::Current()
 {
-    return {NbMolecs, MolecRadius, SceneW, SceneH, BoxLeft, BoxRight, BoxTop, MolecSpeed.OrderKey(), MolecsCreated};
+    return {NbMolecs, MolecRadius, SceneW, SceneH, BoxLeft, BoxRight, BoxTop, MolecSpeed.OrderKey(), MolecsCreated,
+            CollisionsFlag};
 }
 
 SweepBreak PistonSweep::Changed() const
@@ -55,6 +57,8 @@ SweepBreak PistonSweep::Changed() const
         return SweepBreak::Radius;
     if (now.Speed != FGas.Speed)
         return SweepBreak::Speed;
+    if (now.Collide != FGas.Collide)
+        return SweepBreak::Collisions;
     return SweepBreak::Box;
 }
 
@@ -92,7 +96,7 @@ bool PistonSweep::Update()
     if (now - FMeasureStart < FDuration || FMeter.MeasuredTicks() < FDuration)
         return false;
     FWaited += FMeasureStart - FPointStart;
-    FRow = CurrentRow(FMeter.Measure(FDuration), FMeter.Prediction());
+    FRow = CurrentRow(FMeter.Measure(FDuration));
     FRow.Asked = double(FDuration) / TicksPerSecond;
     FRow.Spread = true;
     ++FPoint;

@@ -18,7 +18,7 @@
 // timer (the class watches it happen) or the fast sweep, which runs them
 // without drawing, like the time jump (Experiment::RunSlice). No tick, no progress: a paused gas pauses it.
 // One table, one gas: a change of anything but the piston (count, radius,
-// speed, the box laid out anew) stops it, the piston back where it was. The
+// speed, the box laid out anew, collisions switched) stops it, the piston back where it was. The
 // user may move the piston in the middle: the point then waits for the gas
 // to spread again and measures where the piston stands.
 
@@ -31,7 +31,7 @@
 class SettleWatch;
 
 // Why a sweep stopped before its end: what changed in the gas.
-enum class SweepBreak { None, Count, Radius, Speed, Box };
+enum class SweepBreak { None, Count, Radius, Speed, Box, Collisions };
 
 class PistonSweep {
 public:
@@ -79,6 +79,7 @@ private:
         std::int32_t Count, Radius, SceneW, SceneH, Left, Right, Top;
         std::int64_t Speed;
         std::uint64_t Created;
+        bool Collide;
         friend bool operator==(const Gas &, const Gas &) = default;
     };
     static Gas Current();

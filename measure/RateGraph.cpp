@@ -25,20 +25,36 @@ double XOf(const MeasureRow &row, GraphAxis axis)
     case GraphAxis::InverseVolume: return row.Volume > 0 ? 1 / row.Volume : 0;
     case GraphAxis::Count: return row.Count;
     case GraphAxis::Speed: return row.Speed;
+    case GraphAxis::Temperature: return row.Temperature;
     }
     return 0;
 }
 
-// The unit of the slope of the line through the origin: chocs/s per unit of x.
-QString SlopeUnit(GraphAxis axis)
+// The unit of the slope of the line through the origin: chocs/s per unit of
+// x, or the pressure's; and of k in k v^2 and k sqrt T.
+QString SlopeUnit(GraphAxis axis, GraphValue value)
 {
+    const bool rate = value == GraphValue::Rate;
     switch (axis) {
-    case GraphAxis::InverseVolume: return QStringLiteral("px²/s");  // (chocs/s) / (1/px²)
-    case GraphAxis::Count: return QStringLiteral("chocs/s par molécule");
-    case GraphAxis::Speed: return QStringLiteral("chocs/s par px/c");
+    case GraphAxis::InverseVolume: return rate ? QStringLiteral("px²/s") : QStringLiteral("u·px²/s²");  // y / (1/px²)
+    case GraphAxis::Count: return rate ? QStringLiteral("chocs/s par molécule") : QStringLiteral("u/s² par molécule");
+    case GraphAxis::Speed: return rate ? QStringLiteral("chocs/s par px/c") : QStringLiteral("u/s² par (px/c)²");
+    case GraphAxis::Temperature: return rate ? QStringLiteral("chocs/s par √K") : QStringLiteral("u/s² par K");
     case GraphAxis::Volume: break;
     }
     return QString();
+}
+
+// The law through the origin against axis: a line, but for the pressure
+// against the speed (k v^2) and the rate against the temperature (k sqrt T).
+enum class Law { Line, Square, Root };
+Law LawOf(GraphAxis axis, GraphValue value)
+{
+    if (axis == GraphAxis::Speed && value == GraphValue::Pressure)
+        return Law::Square;
+    if (axis == GraphAxis::Temperature && value == GraphValue::Rate)
+        return Law::Root;
+    return Law::Line;
 }
 
 QLineSeries *Curve(QChart *chart, const QString &name, const QColor &colour, const FitResult &fit, double from, double to,
@@ -105,7 +121,7 @@ struct Drawn {
     std::vector<FitFigure> Figures;
 };
 
-Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
+Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, GraphValue value)
 {
     c->removeAllSeries();
     const QList<QAbstractAxis *> axes = c->axes();
@@ -126,14 +142,14 @@ Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int
     bool first = true;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const MeasureRow &row = rows[i];
-        if (!std::isfinite(row.Rate))
+        const FitPoint p{XOf(row, axis), ValueOf(row, value), SigmaOf(row, value)};
+        if (!std::isfinite(p.Y) || !std::isfinite(p.X))
             continue;
-        const FitPoint p{XOf(row, axis), row.Rate, row.Sigma};
         points.push_back(p);
         const bool fits = std::find(used.begin(), used.end(), int(i)) != used.end();
         (fits ? inFit : leftOut).push_back(p);
         if (fits)
-            theory.push_back({p.X, row.Prediction, p.Sigma});
+            theory.push_back({p.X, value == GraphValue::Pressure ? row.PressureTheory : row.Prediction, p.Sigma});
         minX = first ? p.X : std::min(minX, p.X);
         maxX = first ? p.X : std::max(maxX, p.X);
         maxY = std::max(maxY, p.Y + p.Sigma);
@@ -177,7 +193,7 @@ Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int
     if (axis == GraphAxis::Volume) {
         const FitResult boyle = FitInverse(inFit);
         const FitResult excluded = FitExcluded(inFit);
-        const QString k = QStringLiteral("px²/s"), b = QStringLiteral("px²");
+        const QString k = SlopeUnit(GraphAxis::InverseVolume, value), b = QStringLiteral("px²");
         if (boyle.Valid) {
             const QString name = QStringLiteral("k/V");
             all << Curve(c, name, QColor(40, 150, 40), boyle, from, to, xs);
@@ -204,20 +220,30 @@ Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int
             figures.push_back({name, QStringLiteral("largeur × 2 × rayon"), row.Width * 2 * row.Radius, std::nan(""), b});
             AddR2(figures, name, excluded);
         }
-    } else {
+    } else if (const Law law = LawOf(axis, value); law == Law::Line) {
         const FitResult line = FitThroughOrigin(inFit);
         if (line.Valid) {
+            const QString unit = SlopeUnit(axis, value);
             const QString name = QStringLiteral("droite par l'origine");
             all << Curve(c, name, QColor(200, 40, 40), line, from, to, xs);
-            text << QStringLiteral("droite par l'origine : pente %1%2").arg(ValueText(line, line.K, line.SigmaK, SlopeUnit(axis)), R2Text(line));
-            figures.push_back(Figure(name, QStringLiteral("pente"), line, line.K, line.SigmaK, SlopeUnit(axis)));
+            text << QStringLiteral("droite par l'origine : pente %1%2").arg(ValueText(line, line.K, line.SigmaK, unit), R2Text(line));
+            figures.push_back(Figure(name, QStringLiteral("pente"), line, line.K, line.SigmaK, unit));
             AddR2(figures, name, line);
+        }
+    } else {
+        const FitResult curve = law == Law::Square ? FitSquare(inFit) : FitRoot(inFit);
+        if (curve.Valid) {
+            const QString unit = SlopeUnit(axis, value);
+            const QString name = law == Law::Square ? QStringLiteral("k × v²") : QStringLiteral("k × √T");
+            all << Curve(c, name, QColor(200, 40, 40), curve, from, to, xs);
+            text << QStringLiteral("%1 : k %2%3").arg(name, ValueText(curve, curve.K, curve.SigmaK, unit), R2Text(curve));
+            figures.push_back(Figure(name, QStringLiteral("k"), curve, curve.K, curve.SigmaK, unit));
+            AddR2(figures, name, curve);
         }
     }
 
     auto *axisX = ScaledAxis(xScale, AxisTitle(axis, xScale.Exponent));
-    const QString yPower = PowerOfTen(yScale.Exponent);
-    auto *axisY = ScaledAxis(yScale, yPower.isEmpty() ? QStringLiteral("chocs/s") : QStringLiteral("chocs/s (%1)").arg(yPower));
+    auto *axisY = ScaledAxis(yScale, ValueTitle(value, yScale.Exponent));
     c->addAxis(axisX, Qt::AlignBottom);
     c->addAxis(axisY, Qt::AlignLeft);
     for (QAbstractSeries *s : all) {
@@ -240,8 +266,17 @@ QString AxisTitle(GraphAxis axis, int exponent)
     case GraphAxis::Count:
         return power.isEmpty() ? QStringLiteral("nombre de molécules") : QStringLiteral("nombre de molécules (%1)").arg(power);
     case GraphAxis::Speed: return QStringLiteral("vitesse (%1px/c)").arg(p);
+    case GraphAxis::Temperature: return QStringLiteral("température T (%1K)").arg(p);
     }
     return QString();
+}
+
+QString ValueTitle(GraphValue value, int exponent)
+{
+    const QString power = PowerOfTen(exponent);
+    if (value == GraphValue::Pressure)
+        return QStringLiteral("pression P (%1u/s²)").arg(power.isEmpty() ? QString() : power + QStringLiteral(" "));
+    return power.isEmpty() ? QStringLiteral("chocs/s") : QStringLiteral("chocs/s (%1)").arg(power);
 }
 
 // The chart goes in through the constructor: setChart() would leave the
@@ -253,15 +288,15 @@ RateGraph::RateGraph(QWidget *parent) : QChartView(new QChart, parent)
     setRenderHint(QPainter::Antialiasing);
 }
 
-QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis)
+QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, GraphValue value)
 {
-    Drawn drawn = Draw(chart(), rows, used, axis);
+    Drawn drawn = Draw(chart(), rows, used, axis, value);
     FFigures = std::move(drawn.Figures);
     return drawn.Text;
 }
 
-QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, const QString &conditions,
-                  int width, int height)
+QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, GraphValue value,
+                  const QString &conditions, int width, int height)
 {
     QImage image(width, height, QImage::Format_RGB32);
     image.fill(Qt::white);
@@ -282,7 +317,7 @@ QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &u
     auto *chart = new QChart;
     scene.addItem(chart);
     chart->setBackgroundRoundness(0);
-    const QString fits = Draw(chart, rows, used, axis).Text;
+    const QString fits = Draw(chart, rows, used, axis, value).Text;
     QStringList lines;
     if (!fits.isEmpty())
         lines << fits.split(QLatin1Char('\n'));

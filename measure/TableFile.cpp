@@ -27,12 +27,17 @@ const RealField RealFields[] = {
     {"Volume", &MeasureRow::Volume}, {"Largeur", &MeasureRow::Width}, {"Chocs", &MeasureRow::Rate},
     {"Sigma", &MeasureRow::Sigma},   {"Theorie", &MeasureRow::Prediction}, {"Secondes", &MeasureRow::Seconds},
     {"Demandees", &MeasureRow::Asked},
+    {"Pression", &MeasureRow::Pressure}, {"PressionSigma", &MeasureRow::PressureSigma},
+    {"GazParfait", &MeasureRow::PressureTheory}, {"Temperature", &MeasureRow::Temperature},
+    {"Compressibilite", &MeasureRow::Z}, {"CompressibiliteSigma", &MeasureRow::ZSigma},
+    {"QuantiteMouvement", &MeasureRow::Momentum},
 };
 struct FlagField {
     const char *Name;
     bool MeasureRow::*Member;
 };
-const FlagField FlagFields[] = {{"Repartie", &MeasureRow::Spread}, {"Ajustee", &MeasureRow::InFit}};
+const FlagField FlagFields[] = {
+    {"Repartie", &MeasureRow::Spread}, {"Ajustee", &MeasureRow::InFit}, {"ChocsMolecules", &MeasureRow::Collisions}};
 const WholeField WholeFields[] = {
     {"Nombre", &MeasureRow::Count}, {"Vitesse", &MeasureRow::Speed}, {"Rayon", &MeasureRow::Radius}};
 

@@ -10,7 +10,9 @@
 // "Volume=186727"), a group "Tableau" with the number of rows first, then one
 // group per row; numbers with all their digits, so a row reads back to the
 // bit, and an empty value for a missing one (no prediction). A field unknown
-// to this version is ignored, a missing one takes its default.
+// to this version is ignored, a missing one takes its default: a row kept
+// before the pressure was measured reads back without it (NaN) and without
+// collisions, as it was measured.
 //
 // Care: the file is replaced whole or not at all and read back before the
 // save counts; the file it replaces stays beside it as "<file>.bak" (one

@@ -18,7 +18,11 @@ QStringList Header()
             QStringLiteral("Durée (s)"),         QStringLiteral("Chocs comptés"),
             QStringLiteral("Chocs par seconde"), QStringLiteral("Incertitude (chocs/s)"),
             QStringLiteral("Théorie (chocs/s)"), QStringLiteral("Chocs/s × volume (px²/s)"),
-            QStringLiteral("Remarque")};
+            QStringLiteral("Remarque"),
+            QStringLiteral("Pression (u/s²)"),   QStringLiteral("Incertitude (u/s²)"),
+            QStringLiteral("Gaz parfait N·k·T/A (u/s²)"), QStringLiteral("Température (K)"),
+            QStringLiteral("P·A/(N·k·T)"),       QStringLiteral("Incertitude de P·A/(N·k·T)"),
+            QStringLiteral("Quantité de mouvement reçue (u·px/c)"), QStringLiteral("Chocs entre molécules")};
 }
 
 QStringList Cells(const MeasureRow &row)
@@ -26,7 +30,10 @@ QStringList Cells(const MeasureRow &row)
     return {PlainFixed(row.Volume, 0), QString::number(row.Count), QString::number(row.Speed),
             QString::number(row.Radius), PlainFixed(row.Width, 0), PlainFixed(row.Width * 2 * row.Radius, 0),
             PlainFixed(row.Seconds, 2), QString::number(row.Impacts), PlainFixed(row.Rate, 2), PlainFixed(row.Sigma, 2),
-            PlainFixed(row.Prediction, 2), PlainFixed(row.RateTimesVolume(), 0), RowNote(row)};
+            PlainFixed(row.Prediction, 2), PlainFixed(row.RateTimesVolume(), 0), RowNote(row),
+            PlainSignificant(row.Pressure, 6), PlainSignificant(row.PressureSigma, 6), PlainSignificant(row.PressureTheory, 6),
+            PlainFixed(row.Temperature, 2), PlainFixed(row.Z, 4), PlainFixed(row.ZSigma, 4), PlainFixed(row.Momentum, 2),
+            row.Collisions ? QStringLiteral("oui") : QStringLiteral("non")};
 }
 
 QString Join(const std::vector<MeasureRow> &rows, QChar separator, const QString &end)

@@ -8,7 +8,12 @@
 // duration measured (s), the impacts counted, rate (impacts/s), its 1-sigma
 // uncertainty, the predicted rate, rate x volume (px^2/s), and the row's mark
 // (RowNote), so that a spreadsheet keeps it. With the width, the count and
-// the duration a student can redo the fits from the raw measurements.
+// the duration a student can redo the fits from the raw measurements. Then,
+// after those (files and spreadsheets made before rely on their order): the
+// pressure (u/s^2, six significant digits), its uncertainty, the ideal gas's
+// N k T / A, the temperature (K), P A / (N k T) and its uncertainty, the
+// momentum the top wall received (u px per tick), and whether the molecules
+// collided ("oui", "non").
 // Numbers carry a decimal comma and no thousands separator, so a French
 // spreadsheet reads them as numbers; a missing value (no prediction) is an
 // empty cell.

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Collisions.h"
 #include "GasFixtures.h"
 #include "ImpactMeter.h"
 #include "Parameters.h"
@@ -63,6 +64,10 @@ private slots:
     void rateOverTheLastTicks();
     void uncertaintyByHand_data();
     void uncertaintyByHand();
+    void pressureOfOrbitsByHand_data();
+    void pressureOfOrbitsByHand();
+    void collisionsPredictFromTheVelocities();
+    void collidingShortWindowIsPoisson();
     void ringBufferOverItsWrap();
     void changesRestartTheMeasurement_data();
     void changesRestartTheMeasurement();
@@ -70,6 +75,7 @@ private slots:
     void orbitsAreTheStepsOwn_data();
     void orbitsAreTheStepsOwn();
     void readingTheMeterLeavesTheGasAlone();
+    void noAllocationPerTick_data();
     void noAllocationPerTick();
 
 private:
@@ -87,6 +93,7 @@ void TestImpactMeter::cleanup()
 {
     SetTickMeter(nullptr);
     SetGasWindow(nullptr);
+    CollisionsFlag = false;
 }
 
 void TestImpactMeter::rateOverTheLastTicks_data()
@@ -171,6 +178,125 @@ void TestImpactMeter::uncertaintyByHand()
     QVERIFY2(std::abs(m.Sigma - sigma) < 1e-12, qPrintable(QStringLiteral("%1 vs %2").arg(m.Sigma).arg(sigma)));
 }
 
+void TestImpactMeter::pressureOfOrbitsByHand_data()
+{
+    QTest::addColumn<QList<int>>("moving");  // +1 down, -1 up, one per molecule
+    QTest::addColumn<QList<double>>("ys");
+    QTest::addColumn<int>("ticks");
+    QTest::addColumn<double>("momentum");  // received over the last ticks, u px per tick
+    QTest::addColumn<double>("deviation"); // its standard deviation over the windows
+    // The fixture of uncertaintyByHand: MinY 30, MaxY 82, |VY| 2.5, a
+    // period of 40 ticks; molecule 1 is nitrogen (28 u), an impact giving
+    // 2 x 28 x 2.5 = 140, molecule 2 oxygen (32 u), 160. Impacts at ticks
+    // 9 and 29 (mod 40), the meter read ticks + 7 ticks after it started.
+    // One nitrogen, 10 ticks: 140 or 0, p 1/4: deviation 140 sqrt(3) / 4.
+    QTest::newRow("one nitrogen") << QList<int>{-1} << QList<double>{51} << 10 << 140.0 << 140 * std::sqrt(3.0) / 4;
+    // Half a period apart, 10 ticks: 0 (p 1/2), 140 or 160 (p 1/4 each):
+    // mean 75, mean square 11 300, variance 5 675. The window 8..17 holds
+    // the nitrogen's impact.
+    QTest::newRow("half a period apart") << QList<int>{-1, 1} << QList<double>{51, 61} << 10 << 140.0 << std::sqrt(5675.0);
+    // 30 ticks: both (p 1/2) or one of them: 300, 160, 140; variance 5 675
+    // again. The window 8..37 holds both.
+    QTest::newRow("half apart, 30 ticks") << QList<int>{-1, 1} << QList<double>{51, 61} << 30 << 300.0 << std::sqrt(5675.0);
+    // A whole period always holds both.
+    QTest::newRow("a whole period") << QList<int>{-1, 1} << QList<double>{51, 61} << 40 << 300.0 << 0.0;
+}
+
+void TestImpactMeter::pressureOfOrbitsByHand()
+{
+    QFETCH(QList<int>, moving);
+    QFETCH(QList<double>, ys);
+    QFETCH(int, ticks);
+    QFETCH(double, momentum);
+    QFETCH(double, deviation);
+    LayOutBox(563, 389, 10);  // MinX 30, MaxX 533: the top wall's reach is 503 px
+    MinY = 30;
+    MaxY = 82;
+    NbMolecs = int(moving.size());
+    NbAzote = 1;
+    for (int i = 0; i < NbMolecs; ++i)
+        PlaceMolec(i + 1, 100, ys[i], 1, 2.5 * moving[i]);
+    ImpactMeter meter;
+    SetTickMeter(&meter);
+    for (int i = 0; i < ticks + 7; ++i)
+        StepMolecs();
+    const RateMeasure m = meter.Measure(ticks);
+    QCOMPARE(double(m.Momentum), momentum);
+    // u px per tick over ticks / 20 s and 503 px: times 20 / (ticks / 20) / 503.
+    const double perMomentum = 400.0 / (ticks * 503.0);
+    QVERIFY2(std::abs(m.Pressure - momentum * perMomentum) < 1e-12, qPrintable(QString::number(m.Pressure)));
+    QVERIFY2(std::abs(m.PressureSigma - deviation * perMomentum) < 1e-9,
+             qPrintable(QStringLiteral("%1 vs %2").arg(m.PressureSigma).arg(deviation * perMomentum)));
+    QVERIFY(!m.Collisions);
+}
+
+void TestImpactMeter::collisionsPredictFromTheVelocities()
+{
+    // Scene 563 x 389, radius 10: L = MaxY - MinY = 329. Three molecules far
+    // apart, moving straight up or down: they never meet. Kinetic theory
+    // with the step's early turn: |VY| / (2 (L - |VY|)) a tick each,
+    // 2.5 / 653 + 1.5 / 655 + 4 / 650 = 0.0122724 a tick, 0.2454481 / s
+    // (a few lines of python).
+    LayOutBox(563, 389, 10);
+    NbMolecs = 3;
+    PlaceMolec(1, 100, 100, 0, 2.5);
+    PlaceMolec(2, 300, 100, 0, -1.5);
+    PlaceMolec(3, 500, 100, 0, 4);
+    CollisionsFlag = true;
+    ImpactMeter meter;
+    SetTickMeter(&meter);
+    QVERIFY2(std::abs(meter.Prediction() - 0.245448128201831) < 1e-12, qPrintable(QString::number(meter.Prediction(), 'g', 15)));
+    StepMolecs();
+    // A collision changes a velocity: the next tick predicts from the new
+    // one, 2 instead of 4 px per tick: 0.1835333 / s, and the measurement
+    // goes on. Over both ticks the prediction is their mean.
+    Molecs[3].VY = 2.0L;
+    StepMolecs();
+    QCOMPARE(meter.MeasuredTicks(), std::int64_t(2));
+    QVERIFY2(std::abs(meter.Prediction() - 0.1835332846356113) < 1e-12, qPrintable(QString::number(meter.Prediction(), 'g', 15)));
+    const RateMeasure m = meter.Measure(2);
+    QVERIFY2(std::abs(m.Prediction - (0.245448128201831 + 0.1835332846356113) / 2) < 1e-12, qPrintable(QString::number(m.Prediction, 'g', 15)));
+    QVERIFY(m.Collisions);
+    // A molecule faster than half the height turns at every step: it hits
+    // every other tick, 10 a second, not 4 / (2 (6 - 4)) = 1 a tick.
+    MaxY = MinY + 6;
+    for (int i = 1; i <= 3; ++i)
+        Molecs[i].Y = MinY + 3.0L;
+    Molecs[1].VY = 0.0L;
+    Molecs[2].VY = 4.0L;
+    Molecs[3].VY = 1.0L;
+    StepMolecs();
+    QVERIFY2(std::abs(meter.Prediction() - (10 + 20 * 1.0 / 10)) < 1e-12, qPrintable(QString::number(meter.Prediction(), 'g', 15)));
+}
+
+void TestImpactMeter::collidingShortWindowIsPoisson()
+{
+    // Ticks driven by hand, collisions on, no molecule to come back to the
+    // wall within the window: the count scatters as a Poisson count and the
+    // momentum as a compound Poisson sum. 10 ticks of 4 impacts of 100 u px
+    // per tick each. N = 40 in 0.5 s: 80 / s, sigma sqrt(40) / 0.5 =
+    // 12.649; the momentum 4 000 over 10 ticks and the 503 px the centres
+    // reach, 4000 x 400 / (10 x 503) = 318.09 u/s^2, and its sigma from the
+    // squares, sqrt(40 x 100^2) x 400 / 5030 = 50.295.
+    LayOutBox(563, 389, 10);
+    CollisionsFlag = true;
+    ImpactMeter meter;
+    for (int t = 0; t < 10; ++t) {
+        ImpactTotal += 4;
+        TopMomentumTotal += 400;
+        TopMomentumSquares += 4 * 100.0L * 100.0L;
+        meter.Sample();
+    }
+    const RateMeasure m = meter.Measure(10);
+    QCOMPARE(m.Impacts, std::uint64_t(40));
+    QCOMPARE(m.Rate, 80.0);
+    QVERIFY2(std::abs(m.Sigma - 12.649110640673518) < 1e-12, qPrintable(QString::number(m.Sigma, 'g', 15)));
+    QVERIFY2(std::abs(m.Pressure - 318.0914512922465) < 1e-9, qPrintable(QString::number(m.Pressure, 'g', 15)));
+    QVERIFY2(std::abs(m.PressureSigma - 50.29467451560047) < 1e-9, qPrintable(QString::number(m.PressureSigma, 'g', 15)));
+    // The last 3 ticks only: 12 impacts.
+    QVERIFY2(std::abs(meter.Measure(3).Sigma - std::sqrt(12.0) / 0.15) < 1e-12, qPrintable(QString::number(meter.Measure(3).Sigma)));
+}
+
 void TestImpactMeter::ringBufferOverItsWrap()
 {
     ImpactMeter meter;
@@ -209,6 +335,7 @@ void TestImpactMeter::changesRestartTheMeasurement_data()
     QTest::newRow("size") << 4 << true;
     QTest::newRow("count") << 5 << true;
     QTest::newRow("same speed again") << 6 << false;
+    QTest::newRow("collisions switched on") << 7 << true;
 }
 
 void TestImpactMeter::changesRestartTheMeasurement()
@@ -230,6 +357,7 @@ void TestImpactMeter::changesRestartTheMeasurement()
     case 4: SetSizeIndex(3); break;
     case 5: SetNbIndex(10); break;
     case 6: SetMolecSpeed(5); break;
+    case 7: CollisionsFlag = true; break;
     }
     StepMolecs();
     QCOMPARE(meter.MeasuredTicks(), std::int64_t(restarts ? 1 : 51));
@@ -390,9 +518,18 @@ void TestImpactMeter::readingTheMeterLeavesTheGasAlone()
     QVERIFY(plain == metered);
 }
 
+void TestImpactMeter::noAllocationPerTick_data()
+{
+    QTest::addColumn<bool>("collisions");
+    QTest::newRow("orbits") << false;
+    QTest::newRow("collisions") << true;
+}
+
 void TestImpactMeter::noAllocationPerTick()
 {
+    QFETCH(bool, collisions);
     MakeGas(563, 389, 12, 70, 5, 500, 9);
+    CollisionsFlag = collisions;
     CounterFlag = true;
     SetImpactMax();
     ImpactMeter meter;

@@ -61,6 +61,7 @@ private slots:
     void suffixAdded();
     void printImage();
     void meanVerticalSpeedOfTheHelp();
+    void anisotropyOfTheHelp();
 };
 
 void TestFigures::rateReadings_data()
@@ -175,33 +176,54 @@ void TestFigures::graphAxisLabels_data()
     QTest::addColumn<QString>("title");
     QTest::addColumn<QStringList>("xLabels");
     QTest::addColumn<QStringList>("yLabels");
+    QTest::addColumn<int>("value");
     // The rows: V = 120 000..180 000 px², 100..500 molecules or speeds 1..2.
     // V: 0,95 × 120 000 = 114 000 to 1,05 × 180 000 = 189 000 → 100..200 in
     // 10³ (see axisTicks). Rates 40..60 ± 0,5: top 60,5 × 1,1 = 66,55;
     // 10 takes 7 > 6, 20 takes 4 → 0..80.
     const QStringList rates = {"0", "20", "40", "60", "80"};
     QTest::newRow("volume") << int(GraphAxis::Volume) << QStringLiteral("volume V (10³ px²)")
-                            << QStringList{"100", "120", "140", "160", "180", "200"} << rates;
+                            << QStringList{"100", "120", "140", "160", "180", "200"} << rates << int(GraphValue::Rate);
     // 1/V: 0 to 1,05 / 120 000 = 8,75 × 10⁻⁶: in 10⁻⁶, 1 takes 9, 2 takes 5
     // → 0..10.
     QTest::newRow("1/V") << int(GraphAxis::InverseVolume) << QStringLiteral("1/V (10⁻⁶ px⁻²)")
-                         << QStringList{"0", "2", "4", "6", "8", "10"} << rates;
+                         << QStringList{"0", "2", "4", "6", "8", "10"} << rates << int(GraphValue::Rate);
     // Counts 100..500 → 0..600 by 100 (see axisTicks).
     QTest::newRow("count") << int(GraphAxis::Count) << QStringLiteral("nombre de molécules")
-                           << QStringList{"0", "100", "200", "300", "400", "500", "600"} << rates;
+                           << QStringList{"0", "100", "200", "300", "400", "500", "600"} << rates << int(GraphValue::Rate);
     // Speeds 1 and 2 at under one impact a second (0,3 and 0,6 ± 0,1): x
     // 0..2,5 by 0,5 (see axisTicks); y the floor of 1, × 1,1 = 1,1: 0,2
     // takes 6 → 0..1,2.
     QTest::newRow("speed") << int(GraphAxis::Speed) << QStringLiteral("vitesse (px/c)")
                            << QStringList{"0,0", "0,5", "1,0", "1,5", "2,0", "2,5"}
-                           << QStringList{"0,0", "0,2", "0,4", "0,6", "0,8", "1,0", "1,2"};
+                           << QStringList{"0,0", "0,2", "0,4", "0,6", "0,8", "1,0", "1,2"} << int(GraphValue::Rate);
+    // Temperatures 300 and 1 200 K: 0 to 1,05 × 1 200 = 1 260, 100 takes
+    // 13 > 6, 200 takes 7, 500 takes 3 → 0..1 500.
+    QTest::newRow("temperature") << int(GraphAxis::Temperature) << QStringLiteral("température T (K)")
+                                 << QStringList{"0", "500", "1000", "1500"} << rates << int(GraphValue::Rate);
+    // Pressures 300..450 ± 5 against V: top 455 × 1,1 = 500,5, 50 takes
+    // 11 > 6, 100 takes 6 → 0..600; the ordinate's title says the unit.
+    QTest::newRow("pressure against V") << int(GraphAxis::Volume) << QStringLiteral("pression P (u/s²)")
+                                        << QStringList{"100", "120", "140", "160", "180", "200"}
+                                        << QStringList{"0", "100", "200", "300", "400", "500", "600"} << int(GraphValue::Pressure);
 }
 
 void TestFigures::graphAxisLabels()
 {
     QFETCH(int, axis);
+    QFETCH(int, value);
     std::vector<MeasureRow> rows;
-    if (GraphAxis(axis) == GraphAxis::Speed) {
+    if (GraphAxis(axis) == GraphAxis::Temperature) {
+        rows = {Row(150000, 500, 5, 40, 0.5), Row(150000, 500, 10, 60, 0.5)};
+        rows[0].Temperature = 300;
+        rows[1].Temperature = 1200;
+    } else if (GraphValue(value) == GraphValue::Pressure) {
+        rows = {Row(180000, 500, 5, 40, 0.5), Row(150000, 500, 5, 48, 0.5), Row(120000, 500, 5, 60, 0.5)};
+        for (int i = 0; i < 3; ++i) {
+            rows[std::size_t(i)].Pressure = 300 + 75 * i;
+            rows[std::size_t(i)].PressureSigma = 5;
+        }
+    } else if (GraphAxis(axis) == GraphAxis::Speed) {
         rows = {Row(150000, 500, 1, 0.3, 0.1), Row(150000, 500, 2, 0.6, 0.1)};
     } else if (GraphAxis(axis) == GraphAxis::Count) {
         for (int n : {100, 300, 500})
@@ -214,7 +236,7 @@ void TestFigures::graphAxisLabels()
         used[i] = int(i);
     RateGraph graph;
     graph.resize(700, 450);
-    graph.Show(rows, used, GraphAxis(axis));
+    graph.Show(rows, used, GraphAxis(axis), GraphValue(value));
     graph.show();
     QVERIFY(QTest::qWaitForWindowExposed(&graph));
     QCoreApplication::processEvents();
@@ -249,6 +271,43 @@ void TestFigures::fitTextCarriesUnits()
     const QString bySpeed = graph.Show({Row(150000, 500, 1, 10, 0.5), Row(150000, 500, 2, 20, 0.5), Row(150000, 500, 3, 30, 0.5)},
                                        {0, 1, 2}, GraphAxis::Speed);
     QVERIFY2(bySpeed.contains(QStringLiteral(" chocs/s par px/c ; R² = ")), qPrintable(bySpeed));
+
+    // The pressure goes as the square of the speed: 3 v² exactly at 1, 2
+    // and 3 px/c, ± 0,5. k = sum w v² P / sum w v⁴ = 3, sigma
+    // 1 / sqrt(sum w v⁴) = 1 / sqrt(4 × 98) = 0,0505.
+    std::vector<MeasureRow> squares;
+    for (int v : {1, 2, 3}) {
+        squares.push_back(Row(150000, 500, v, 10, 0.5));
+        squares.back().Pressure = 3.0 * v * v;
+        squares.back().PressureSigma = 0.5;
+    }
+    const QString pressureBySpeed = graph.Show(squares, {0, 1, 2}, GraphAxis::Speed, GraphValue::Pressure);
+    QCOMPARE(pressureBySpeed, QStringLiteral("k × v² : k = 3,000 ± 0,051 u/s² par (px/c)² ; R² = 1,000"));
+    // The rate as the square root of T: 2 sqrt T at 100, 400 and 900 K;
+    // sigma 1 / sqrt(4 × 1 400) = 0,0134.
+    std::vector<MeasureRow> roots;
+    for (int t : {100, 400, 900}) {
+        roots.push_back(Row(150000, 500, 5, 2 * std::sqrt(double(t)), 0.5));
+        roots.back().Temperature = t;
+    }
+    const QString rateByTemperature = graph.Show(roots, {0, 1, 2}, GraphAxis::Temperature);
+    QCOMPARE(rateByTemperature, QStringLiteral("k × √T : k = 2,000 ± 0,013 chocs/s par √K ; R² = 1,000"));
+    // The pressure against T is a line; against V, k in u·px²/s².
+    for (std::size_t i = 0; i < 3; ++i) {
+        roots[i].Pressure = 0.5 * roots[i].Temperature;
+        roots[i].PressureSigma = 1;
+    }
+    const QString pressureByTemperature = graph.Show(roots, {0, 1, 2}, GraphAxis::Temperature, GraphValue::Pressure);
+    QVERIFY2(pressureByTemperature.startsWith(QStringLiteral("droite par l'origine : pente = 0,5000 ± "))
+                 && pressureByTemperature.contains(QStringLiteral(" u/s² par K ; R² = ")),
+             qPrintable(pressureByTemperature));
+    for (std::size_t i = 0; i < 3; ++i) {
+        rows[i].Pressure = 2e7 / rows[i].Volume;
+        rows[i].PressureSigma = 1;
+    }
+    const QString pressureByVolume = graph.Show(rows, {0, 1, 2}, GraphAxis::Volume, GraphValue::Pressure);
+    QVERIFY2(pressureByVolume.startsWith(QStringLiteral("k/V : k = (2,000")) && pressureByVolume.contains(QStringLiteral(" u·px²/s² ; R² = ")),
+             qPrintable(pressureByVolume));
 }
 
 void TestFigures::fitFiguresPasteAsNumbers()
@@ -383,6 +442,32 @@ void TestFigures::meanVerticalSpeedOfTheHelp()
     const double mean = sum / draws / 5;
     qInfo("mean |vy| / speed = %.4f", mean);
     QVERIFY2(std::abs(mean - 0.6219) < 0.006, qPrintable(QString::number(mean)));
+}
+
+void TestFigures::anisotropyOfTheHelp()
+{
+    // The help says that without collisions P A / (N k T) is about 1,4: the
+    // wall takes m vy^2 from each molecule, k T is 1/2 m v^2. With k in
+    // 0,4..1 and u in -1..1 as above, vx = s u k and vy^2 = s^2 k^2 (1 -
+    // u^2 k^2): <k^2> = (1 - 0,4^3) / (3 × 0,6) = 0,52, <k^4> = (1 - 0,4^5) /
+    // (5 × 0,6) = 0,32992, <u^2> = 1/3; <vx^2> = 0,17333 s^2, <vy^2> =
+    // 0,52 - 0,10997 = 0,41003 s^2, and 2 <vy^2> / <v^2> = 0,82006 /
+    // 0,58336 = 1,4057, whatever the masses (the same for both species).
+    // 20 000 molecules: the ratio's own spread is about 0,003.
+    const std::uint64_t seed = 20261217;
+    MakeGas(2, 5, 0, 100, seed);
+    double vy2 = 0, v2 = 0;
+    constexpr int draws = 20000;
+    for (int i = 0; i < draws; ++i) {
+        AddMolec();
+        const double m = NbMolecs <= NbAzote ? 28 : 32, vx = double(Molecs[NbMolecs].VX), vy = double(Molecs[NbMolecs].VY);
+        vy2 += m * vy * vy;
+        v2 += m * (vx * vx + vy * vy);
+        RemoveMolec();
+    }
+    const double ratio = 2 * vy2 / v2;
+    qInfo("2 <m vy2> / <m v2> = %.4f", ratio);
+    QVERIFY2(std::abs(ratio - 1.4057) < 0.012, qPrintable(QString::number(ratio)));
 }
 
 FLUXAR_TEST(TestFigures)

@@ -194,24 +194,40 @@ void TestMeasureText::clipboardAndCsvTexts()
     rows[2].Asked = 30;
     rows[3].Impacts = 1320;
     rows[3].Spread = false;
+    // After the rate's columns, the pressure's: six significant digits
+    // (313,412; 2,10340; 234,568), T to 0,01 K, Z and its sigma to 4
+    // decimals, the momentum to 0,01, collisions yes or no. The other rows,
+    // kept before the pressure was measured, leave those cells empty.
+    rows[0].Pressure = 313.41234;
+    rows[0].PressureSigma = 2.1034;
+    rows[0].PressureTheory = 234.5678;
+    rows[0].Temperature = 300.216;
+    rows[0].Z = 1.33612;
+    rows[0].ZSigma = 0.00897;
+    rows[0].Momentum = 1234567.891;
+    rows[0].Collisions = true;
     // 37.9 x 182527 = 6917773.3
     const QString tab = TableTabText(rows);
     QCOMPARE(tab, QStringLiteral(
         "Volume (px²)\tMolécules\tVitesse (px/c)\tRayon (px)\tLargeur (px)\tLargeur × 2 × rayon (px²)\tDurée (s)\tChocs comptés\t"
-        "Chocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume (px²/s)\tRemarque\n"
-        "182527\t500\t5\t2\t523\t2092\t30,00\t1137\t37,90\t1,12\t38,00\t6917773\t\n"
-        "52300\t5\t40\t50\t523\t52300\t5,00\t0\t0,00\t0,00\t\t0\t\n"
-        "182527\t500\t5\t2\t523\t2092\t15,00\t600\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\n"
-        "182527\t500\t5\t2\t523\t2092\t30,00\t1320\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\n"));
+        "Chocs par seconde\tIncertitude (chocs/s)\tThéorie (chocs/s)\tChocs/s × volume (px²/s)\tRemarque\t"
+        "Pression (u/s²)\tIncertitude (u/s²)\tGaz parfait N·k·T/A (u/s²)\tTempérature (K)\tP·A/(N·k·T)\t"
+        "Incertitude de P·A/(N·k·T)\tQuantité de mouvement reçue (u·px/c)\tChocs entre molécules\n"
+        "182527\t500\t5\t2\t523\t2092\t30,00\t1137\t37,90\t1,12\t38,00\t6917773\t\t313,412\t2,10340\t234,568\t300,22\t1,3361\t0,0090\t1234567,89\toui\n"
+        "52300\t5\t40\t50\t523\t52300\t5,00\t0\t0,00\t0,00\t\t0\t\t\t\t\t\t\t\t\tnon\n"
+        "182527\t500\t5\t2\t523\t2092\t15,00\t600\t40,00\t2,00\t38,00\t7301080\t15,0 s sur 30 s\t\t\t\t\t\t\t\tnon\n"
+        "182527\t500\t5\t2\t523\t2092\t30,00\t1320\t44,00\t9,38\t29,00\t8031188\tgaz non réparti\t\t\t\t\t\t\t\tnon\n"));
     const QByteArray csv = TableCsv(rows);
     QVERIFY(csv.startsWith("\xEF\xBB\xBF"));
     QCOMPARE(QString::fromUtf8(csv.mid(3)), QStringLiteral(
         "Volume (px²);Molécules;Vitesse (px/c);Rayon (px);Largeur (px);Largeur × 2 × rayon (px²);Durée (s);Chocs comptés;"
-        "Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume (px²/s);Remarque\r\n"
-        "182527;500;5;2;523;2092;30,00;1137;37,90;1,12;38,00;6917773;\r\n"
-        "52300;5;40;50;523;52300;5,00;0;0,00;0,00;;0;\r\n"
-        "182527;500;5;2;523;2092;15,00;600;40,00;2,00;38,00;7301080;15,0 s sur 30 s\r\n"
-        "182527;500;5;2;523;2092;30,00;1320;44,00;9,38;29,00;8031188;gaz non réparti\r\n"));
+        "Chocs par seconde;Incertitude (chocs/s);Théorie (chocs/s);Chocs/s × volume (px²/s);Remarque;"
+        "Pression (u/s²);Incertitude (u/s²);Gaz parfait N·k·T/A (u/s²);Température (K);P·A/(N·k·T);"
+        "Incertitude de P·A/(N·k·T);Quantité de mouvement reçue (u·px/c);Chocs entre molécules\r\n"
+        "182527;500;5;2;523;2092;30,00;1137;37,90;1,12;38,00;6917773;;313,412;2,10340;234,568;300,22;1,3361;0,0090;1234567,89;oui\r\n"
+        "52300;5;40;50;523;52300;5,00;0;0,00;0,00;;0;;;;;;;;;non\r\n"
+        "182527;500;5;2;523;2092;15,00;600;40,00;2,00;38,00;7301080;15,0 s sur 30 s;;;;;;;;non\r\n"
+        "182527;500;5;2;523;2092;30,00;1320;44,00;9,38;29,00;8031188;gaz non réparti;;;;;;;;non\r\n"));
     QCOMPARE(TableTabText({}).count(QLatin1Char('\n')), 1);
 }
 

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "Collisions.h"
 #include "DisplayF.h"
 #include "GasState.h"
+#include "KineticTheory.h"
 #include "GasWindow.h"
 #include "MesuresF.h"
 #include "Parameters.h"
@@ -26,6 +28,7 @@
 #include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
+#include <QLocale>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QTableWidget>
@@ -60,6 +63,7 @@ private slots:
         SetTickMeter(nullptr);
         DisplayF = nullptr;
         FDisplay.reset();
+        CollisionsFlag = false;
     }
     void enterRecordsAndTheTableExports();
     void liveSweepAndCancel();
@@ -78,6 +82,7 @@ private slots:
     void stripTicksShowTheirValues_data();
     void stripTicksShowTheirValues();
     void figuresAndExports();
+    void pressureTemperatureAndIdealCheck();
 
 private:
     std::unique_ptr<TDisplayF> FDisplay;
@@ -472,7 +477,7 @@ void TestMesuresWindow::earlyRowsAreMarkedAndLeftOutOfTheFits()
     QVERIFY(!early.Spread && early.Seconds == 0.3 && !early.InFit);
     QVERIFY(shorter.Spread && shorter.Seconds == 0.5 && !shorter.InFit);
     QVERIFY(whole.Spread && whole.Seconds == 1.0 && whole.InFit);
-    QCOMPARE(table->columnCount(), 10);
+    QCOMPARE(table->columnCount(), 17);
     QCOMPARE(table->item(0, 9)->text(), QStringLiteral("gaz non réparti"));
     QCOMPARE(table->item(1, 9)->text(), QStringLiteral("0,5 s sur 1 s"));
     QCOMPARE(table->item(2, 9)->text(), QString());
@@ -563,7 +568,8 @@ void TestMesuresWindow::figuresAndExports()
     for (int c = 0; c < table->columnCount(); ++c)
         headers << table->horizontalHeaderItem(c)->text();
     QCOMPARE(headers, (QStringList{"Ajusté", "V (px²)", "N", "Vitesse (px/c)", "Rayon (px)", "Chocs/s", "± σ (chocs/s)",
-                                   "Théorie (chocs/s)", "Chocs/s × V (px²/s)", "Remarque"}));
+                                   "Théorie (chocs/s)", "Chocs/s × V (px²/s)", "Remarque", "P (u/s²)", "± σ (u/s²)",
+                                   "Gaz parfait (u/s²)", "T (K)", "P·A/(N·k·T)", "± σ", "Chocs entre molécules"}));
     // Each row: sigma to two significant digits, the rate and the theory
     // to the same decimals, rate × V as (a ± b) × 10ⁿ or a ± b with b of two
     // digits.
@@ -576,6 +582,20 @@ void TestMesuresWindow::figuresAndExports()
             QCOMPARE(v.contains(QLatin1Char(',')) ? int(v.size() - v.indexOf(QLatin1Char(',')) - 1) : 0, decimals);
         const QString product = table->item(r, 8)->text();
         QVERIFY2(product.contains(QRegularExpression(QStringLiteral("^\\([0-9]+,[0-9]+ ± [0-9],[0-9]+\\) × 10[⁰¹²³⁴⁵⁶⁷⁸⁹]+$"))), qPrintable(product));
+        // The pressure and the ideal gas's the same way, Z to its own
+        // sigma, T to a tenth of a kelvin; no collisions here.
+        const auto decimalsOf = [](const QString &v) { return v.contains(QLatin1Char(',')) ? int(v.size() - v.indexOf(QLatin1Char(',')) - 1) : 0; };
+        // Two significant digits, then zeros: "0,0012", "4,3", "27", "160", "1 600".
+        const QRegularExpression twoSignificant(QStringLiteral("^(0,0*[1-9][0-9]|[1-9],[0-9]|[1-9][0-9]0*)$"));
+        for (int c : {11, 15}) {
+            const QString sigma = table->item(r, c)->text().remove(QChar(0x202F));
+            QVERIFY2(twoSignificant.match(sigma).hasMatch(), qPrintable(sigma));
+        }
+        for (int c : {10, 12})
+            QCOMPARE(decimalsOf(table->item(r, c)->text()), decimalsOf(table->item(r, 11)->text()));
+        QCOMPARE(decimalsOf(table->item(r, 14)->text()), decimalsOf(table->item(r, 15)->text()));
+        QCOMPARE(decimalsOf(table->item(r, 13)->text()), 1);
+        QCOMPARE(table->item(r, 16)->text(), QStringLiteral("non"));
     }
     // The fit label keeps its parentheses on one line: no ordinary space
     // inside them.
@@ -612,6 +632,70 @@ void TestMesuresWindow::figuresAndExports()
     const QImage image(dir.filePath(QStringLiteral("graphique.png")));
     QVERIFY2(image.width() >= 1600 && image.height() >= 1000, qPrintable(QStringLiteral("%1 x %2").arg(image.width()).arg(image.height())));
     QCOMPARE(QDir(dir.path()).entryList(QDir::Files), (QStringList{"graphique.png", "mesures.csv"}));
+}
+
+// Beside the rate: the pressure, the temperature and P A / (N k T), shown
+// with the rate only once the gas has spread; collisions switched in the
+// animation window (F7) start the measurement again, and a row says which.
+void TestMesuresWindow::pressureTemperatureAndIdealCheck()
+{
+    MakeGas(2, 5, 500, 100, 4343);
+    TMesuresF window;  // 1 s
+    window.show();
+    auto *pressure = window.findChild<QLabel *>(QStringLiteral("PressureLab"));
+    auto *temperature = window.findChild<QLabel *>(QStringLiteral("TemperatureLab"));
+    auto *ideal = window.findChild<QLabel *>(QStringLiteral("IdealLab"));
+    QVERIFY(pressure && temperature && ideal);
+    StepMolecs();
+    window.Refresh();
+    for (QLabel *label : {pressure, temperature, ideal})
+        QCOMPARE(label->text(), QStringLiteral("—"));
+    // Every molecule's 1/2 m v^2, in K: times 20^2 / 280.
+    long double energy = 0;
+    for (int i = 1; i <= NbMolecs; ++i) {
+        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+        energy += (i <= NbAzote ? 28 : 32) * (vx * vx + vy * vy) / 2;
+    }
+    const double kelvin = double(energy / NbMolecs * 400 / 280);
+    const std::int64_t wait = window.Exp().Watch().TicksLeft();
+    for (std::int64_t t = 0; t < wait + 20; ++t)
+        StepMolecs();
+    window.Refresh();
+    QCOMPARE(temperature->text(), QLocale(QLocale::French).toString(kelvin, 'f', 1) + QStringLiteral(" K"));
+    const QRegularExpression withSigma(QStringLiteral("^([0-9 ]+,?[0-9]*) ± ([0-9]+,?[0-9]*)( u/s²)?$"));
+    const QRegularExpressionMatch p = withSigma.match(pressure->text()), z = withSigma.match(ideal->text());
+    QVERIFY2(p.hasMatch() && p.captured(3) == QStringLiteral(" u/s²"), qPrintable(pressure->text()));
+    QVERIFY2(z.hasMatch() && z.captured(3).isEmpty(), qPrintable(ideal->text()));
+    // Without collisions the start is anisotropic: P A / (N k T) is
+    // <m vy^2> / <1/2 m v^2>, above 1 (a third above for the drawn gas).
+    const double shownZ = z.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
+    QVERIFY2(shownZ > 1.15 && shownZ < 1.55, qPrintable(ideal->text()));
+
+    // F7 in the animation: collisions on, the measurement starts again.
+    QTest::keyClick(FDisplay.get(), Qt::Key_F7);
+    QVERIFY(CollisionsFlag);
+    StepMolecs();
+    window.Refresh();
+    for (QLabel *label : {pressure, temperature, ideal})
+        QCOMPARE(label->text(), QStringLiteral("—"));
+    QVERIFY(window.findChild<QLabel *>(QStringLiteral("RateLab"))->text() == QStringLiteral("—"));
+    const std::int64_t relax = window.Exp().Watch().TicksLeft();
+    QVERIFY(relax > 0);
+    for (std::int64_t t = 0; t < relax + 20; ++t)
+        StepMolecs();
+    window.Refresh();
+    window.RelevBoutClick();
+    QCOMPARE(int(window.Rows().size()), 1);
+    const MeasureRow &row = window.Rows()[0];
+    QVERIFY(row.Collisions && row.Spread);
+    // Collisions keep the energy: the temperature is the same to 0,1 K.
+    QCOMPARE(temperature->text(), QLocale(QLocale::French).toString(kelvin, 'f', 1) + QStringLiteral(" K"));
+    QCOMPARE(window.findChild<QTableWidget *>()->item(0, 16)->text(), QStringLiteral("oui"));
+    // P A / (N k T) worked out from the row's own figures.
+    const double area = double(MaxX - MinX) * (MaxY - MinY);
+    QVERIFY(std::abs(row.PressureTheory - NbMolecs * 280 * kelvin / area) < 1e-9 * row.PressureTheory);
+    QVERIFY(std::abs(row.Z - row.Pressure / row.PressureTheory) < 1e-12);
+    QVERIFY(std::abs(row.Pressure - row.Momentum * 400 / (20 * double(MaxX - MinX))) < 1e-9 * row.Pressure);
 }
 
 FLUXAR_TEST(TestMesuresWindow)

@@ -24,6 +24,14 @@ MeasureRow Row(double volume, int count, double rate, double prediction)
     row.Prediction = prediction;
     row.Seconds = 10;
     row.Impacts = std::llround(rate * 10);
+    // The pressure's figures, none of them short in decimal.
+    row.Pressure = rate * 7.3;
+    row.PressureSigma = rate / 3.0;
+    row.PressureTheory = rate * 5.1;
+    row.Temperature = 3001.0 / 11.0;
+    row.Z = row.Pressure / row.PressureTheory;
+    row.ZSigma = row.PressureSigma / row.PressureTheory;
+    row.Momentum = rate * 1234.567;
     return row;
 }
 
@@ -39,6 +47,10 @@ bool SameRows(const std::vector<MeasureRow> &a, const std::vector<MeasureRow> &b
             || x.Radius != y.Radius || !SameBits(x.Rate, y.Rate) || !SameBits(x.Sigma, y.Sigma)
             || !SameBits(x.Prediction, y.Prediction) || !SameBits(x.Seconds, y.Seconds) || !SameBits(x.Asked, y.Asked)
             || x.Spread != y.Spread || x.InFit != y.InFit || x.Impacts != y.Impacts)
+            return false;
+        if (!SameBits(x.Pressure, y.Pressure) || !SameBits(x.PressureSigma, y.PressureSigma)
+            || !SameBits(x.PressureTheory, y.PressureTheory) || !SameBits(x.Temperature, y.Temperature) || !SameBits(x.Z, y.Z)
+            || !SameBits(x.ZSigma, y.ZSigma) || !SameBits(x.Momentum, y.Momentum) || x.Collisions != y.Collisions)
             return false;
     }
     return true;
@@ -59,6 +71,7 @@ private slots:
     void earlierTableStaysAsBackup();
     void fileCutShortKeepsItsWholeRows();
     void olderFileGivesImpactsFromRateAndSeconds();
+    void fileWrittenBeforeThePressureReads();
 };
 
 void TestTableFile::rowsComeBackToTheBit()
@@ -74,6 +87,9 @@ void TestTableFile::rowsComeBackToTheBit()
     rows[1].InFit = false;
     // More impacts than a 32-bit count holds: kept whole.
     rows[0].Impacts = 5000000007;
+    // Measured with collisions; the second without a pressure at all.
+    rows[0].Collisions = true;
+    rows[1].Pressure = rows[1].PressureSigma = rows[1].Z = rows[1].ZSigma = rows[1].Momentum = std::nan("");
     QString message;
     QVERIFY2(SaveTable(path, rows, message), qPrintable(message));
     QVERIFY(SameRows(LoadTable(path), rows));
@@ -137,6 +153,43 @@ void TestTableFile::olderFileGivesImpactsFromRateAndSeconds()
     QCOMPARE(rows[1].Impacts, std::int64_t(1));
     QCOMPARE(rows[2].Impacts, std::int64_t(0));
     QCOMPARE(rows[3].Impacts, std::int64_t(4));
+}
+
+// A table as the program kept it before the pressure was measured, every
+// field it wrote: the rows come back as they were, without a pressure, a
+// temperature or Z (NaN: empty cells, no point on a graph of them), and
+// measured without collisions, which did not exist then.
+void TestTableFile::fileWrittenBeforeThePressureReads()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("Fluxar-mesures.conf"));
+    WriteBytes(path, "[Ligne1]\nAjustee=1\nChocs=37.899999999999999\nChocsComptes=1137\nDemandees=30\nLargeur=523\n"
+                     "Nombre=500\nRayon=2\nRepartie=1\nSecondes=30\nSigma=0.41999999999999998\nTheorie=38.012345678901234\n"
+                     "Vitesse=5\nVolume=182527\n"
+                     "[Ligne2]\nAjustee=0\nChocs=12.5\nChocsComptes=25\nDemandees=5\nLargeur=523\nNombre=50\nRayon=12\n"
+                     "Repartie=0\nSecondes=2\nSigma=1.5\nTheorie=\nVitesse=10\nVolume=100000\n"
+                     "[Tableau]\nLignes=2\n");
+    const std::vector<MeasureRow> rows = LoadTable(path);
+    QCOMPARE(int(rows.size()), 2);
+    QCOMPARE(rows[0].Rate, 37.9);
+    QCOMPARE(rows[0].Sigma, 0.42);
+    QCOMPARE(rows[0].Prediction, 38.012345678901234);
+    QCOMPARE(rows[0].Impacts, std::int64_t(1137));
+    QCOMPARE(rows[0].Volume, 182527.0);
+    QCOMPARE(rows[0].Count, 500);
+    QVERIFY(rows[0].Spread && rows[0].InFit && !rows[1].Spread && !rows[1].InFit);
+    QVERIFY(std::isnan(rows[1].Prediction));
+    QCOMPARE(rows[1].Speed, 10);
+    QCOMPARE(rows[1].Asked, 5.0);
+    for (const MeasureRow &r : rows) {
+        QVERIFY(!r.Collisions);
+        for (double v : {r.Pressure, r.PressureSigma, r.PressureTheory, r.Temperature, r.Z, r.ZSigma, r.Momentum})
+            QVERIFY(std::isnan(v));
+    }
+    // Kept again, then read: the same rows.
+    QString message;
+    QVERIFY2(SaveTable(path, rows, message), qPrintable(message));
+    QVERIFY(SameRows(LoadTable(path), rows));
 }
 
 FLUXAR_TEST(TestTableFile)
