@@ -15,6 +15,7 @@
 #include "RateGraph.h"
 #include "RateStrip.h"
 #include "SettingsStore.h"
+#include "SpeedView.h"
 #include "TableText.h"
 
 #include <QAbstractSpinBox>
@@ -38,6 +39,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -108,7 +111,8 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
     FGraph->setFocusPolicy(Qt::NoFocus);
     const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout, FRapideBout, FAnnulBout,
-                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout, FGraphOnlyBout};
+                                 FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo, FImageBout, FGraphOnlyBout,
+                                 FViews->tabBar(), FSpeeds->ImageButton(), FSpeeds->CsvButton(), FSpeeds->AloneButton()};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     FRelevBout->setFocus();
@@ -261,7 +265,14 @@ void TMesuresF::BuildForm()
     exportRow->addStretch(1);
     tableLayout->addLayout(exportRow);
 
-    auto *graphPane = new QWidget(split);
+    // The graph and the speeds, one at a time. The speeds' view is made
+    // first, so that the graph stays the window's last chart view.
+    FViews = new QTabWidget(split);
+    FSpeeds = new SpeedView(FViews);
+    FViews->addTab(FSpeeds, QStringLiteral("&Vitesses"));
+    auto *graphPane = new QWidget;
+    FViews->insertTab(0, graphPane, QStringLiteral("Graphi&que"));
+    FViews->setCurrentIndex(0);
     auto *graphLayout = new QVBoxLayout(graphPane);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     auto *axisRow = new QHBoxLayout;
@@ -310,6 +321,11 @@ void TMesuresF::BuildForm()
     connect(enreg, &QPushButton::clicked, this, &TMesuresF::EnregBoutClick);
     connect(image, &QPushButton::clicked, this, &TMesuresF::ImageBoutClick);
     connect(FGraphOnlyBout, &QPushButton::toggled, this, &TMesuresF::ShowGraphOnly);
+    // The speeds' "Graphique seul" is the same switch.
+    connect(FSpeeds->AloneButton(), &QPushButton::toggled, FGraphOnlyBout, &QPushButton::setChecked);
+    connect(FGraphOnlyBout, &QPushButton::toggled, FSpeeds->AloneButton(), &QPushButton::setChecked);
+    connect(FSpeeds->ImageButton(), &QPushButton::clicked, this, &TMesuresF::SpeedImageClick);
+    connect(FSpeeds->CsvButton(), &QPushButton::clicked, this, &TMesuresF::SpeedCsvClick);
     // The zoom of the whole window, for the back of the room.
     const auto shortcut = [this](const QKeySequence &keys, int step) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] { StepZoom(step); });
@@ -401,7 +417,8 @@ void TMesuresF::ShowGraphOnly(bool on)
     } else {
         showNormal();
     }
-    FGraphOnlyBout->setText(on ? QStringLiteral("&Tout afficher") : QStringLiteral("&Graphique seul"));
+    for (QPushButton *b : {FGraphOnlyBout, FSpeeds->AloneButton()})
+        b->setText(on ? QStringLiteral("&Tout afficher") : QStringLiteral("&Graphique seul"));
 }
 
 void TMesuresF::resizeEvent(QResizeEvent *event)
@@ -644,6 +661,7 @@ void TMesuresF::Refresh()
         still = QStringLiteral("  (en pause)");
     FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3").arg(Seconds(m.Ticks)).arg(live.Asked / TicksPerSecond).arg(still));
     FStrip->Refresh(FExperiment.Meter());
+    FSpeeds->Refresh(FExperiment.Meter().Samples());
 }
 
 void TMesuresF::RowsChanged()
@@ -887,4 +905,20 @@ void TMesuresF::ImageBoutClick()
                                      QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
     if (!path.isEmpty())
         SaveImage(path);
+}
+
+void TMesuresF::SpeedImageClick()
+{
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer l'histogramme des vitesses"), QStringLiteral("vitesses.png"),
+                                     QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
+    if (!path.isEmpty())
+        FSpeeds->SaveImage(path);
+}
+
+void TMesuresF::SpeedCsvClick()
+{
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer les vitesses"), QStringLiteral("vitesses.csv"),
+                                     QStringLiteral("Tableau CSV (*.csv)"), QStringLiteral("csv"));
+    if (!path.isEmpty())
+        FSpeeds->SaveCsv(path);
 }
