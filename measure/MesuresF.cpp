@@ -395,6 +395,7 @@ void TMesuresF::ApplyZoom()
     const int chartHeight = std::min(int(ChartHeight * z + 0.5), 2 * ChartHeight);
     FStrip->setMinimumHeight(chartHeight);
     FGraph->setMinimumHeight(chartHeight);
+    FSpeeds->Chart()->setMinimumHeight(chartHeight);
     ZoomChart(FStrip->chart(), type);
     ZoomChart(FGraph->chart(), type);
     // Not shown yet, the window has no width of its own: its first resize

@@ -67,9 +67,12 @@ public:
     static constexpr std::int64_t DefaultStretch = 100;  // ticks, 5 s
     static constexpr std::int64_t DefaultGap = 5;        // ticks, a quarter of a second
     // Fewer speeds than this counted for a species, or fewer molecules, and
-    // the histogram cannot say much about its shape.
+    // the histogram cannot say much about its shape: the 10 oxygen molecules
+    // of a gas of 50 give bars that jump by tens of percent, and over 5 s a
+    // ratio of the mean speeds that strays by 10 % (standard deviation), more
+    // than oxygen is slower.
     static constexpr std::int64_t FewestSpeeds = 200;
-    static constexpr std::int32_t FewestMolecules = 10;
+    static constexpr std::int32_t FewestMolecules = 20;
 
     // stretch and gap in ticks, gap >= 1 and at least stretch / (Capacity - 1).
     explicit SpeedBins(std::int64_t stretch = DefaultStretch, std::int64_t gap = DefaultGap);

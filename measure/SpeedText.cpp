@@ -14,10 +14,11 @@ QString Kelvin(double t) { return Fixed(t, 0) + QStringLiteral(" K"); }
 
 QString SpeedOf(double v) { return Fixed(v, 0) + QStringLiteral(" px/s"); }
 
-// Seconds as the measurement window writes a duration: "5 s", "4,75 s".
+// Seconds as the measurement window writes a duration: "5 s", "4,8 s".
 QString SecondsText(double s)
 {
-    return QLocale(QLocale::French).toString(s, 'f', s == std::round(s) ? 0 : 2) + QStringLiteral(" s");
+    s = std::round(s * 10) / 10;
+    return QLocale(QLocale::French).toString(s, 'f', s == std::round(s) ? 0 : 1) + QStringLiteral(" s");
 }
 
 // Each snapshot stands for the Gap ticks up to it.
@@ -33,9 +34,13 @@ QString Held(const SpeedBins &bins)
 
 QString SpeciesName(int species) { return species == Nitrogen ? QStringLiteral("N₂") : QStringLiteral("O₂"); }
 
-QString CurveName(int species, double t)
+QString CurveName(int species, double t, int length)
 {
-    return QStringLiteral("Maxwell–Boltzmann %1 à %2").arg(SpeciesName(species), Kelvin(t));
+    switch (length) {
+    case 0: return QStringLiteral("théorie %1").arg(SpeciesName(species));
+    case 1: return QStringLiteral("Maxwell–Boltzmann %1").arg(SpeciesName(species));
+    default: return QStringLiteral("Maxwell–Boltzmann %1 à %2").arg(SpeciesName(species), Kelvin(t));
+    }
 }
 
 QString SpeedSummary(const SpeedBins &bins)
@@ -62,11 +67,11 @@ QString SpeedWarnings(const SpeedBins &bins)
                      .arg(few.join(QStringLiteral(", ")))
                      .arg(SpeedBins::FewestMolecules);
     if (!filling.isEmpty())
-        lines << QStringLiteral("Trop peu de vitesses relevées pour juger de la forme : %1 sur %2 ; attendez quelques secondes.")
+        lines << QStringLiteral("Trop peu de vitesses relevées pour juger : %1 sur %2 ; attendez quelques secondes.")
                      .arg(filling.join(QStringLiteral(", ")))
                      .arg(SpeedBins::FewestSpeeds);
     if (!bins.Collide())
-        lines << QStringLiteral("Sans chocs entre molécules, chacune garde sa vitesse : l'histogramme garde sa forme de départ (F7 pour les chocs).");
+        lines << QStringLiteral("Sans chocs entre molécules, chacune garde sa vitesse : la forme ne change pas (F7 : chocs).");
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -74,8 +79,10 @@ QString SpeedState(const SpeedBins &bins)
 {
     if (bins.Snapshots() == 0 || bins.Molecules(Nitrogen) + bins.Molecules(Oxygen) == 0)
         return QStringLiteral("Aucune molécule.");
-    QString text = QStringLiteral("Histogramme : %1 (%2 molécules de N₂, %3 d'O₂).")
-                       .arg(Held(bins))
+    QString held = Held(bins);
+    held[0] = held[0].toUpper();
+    QString text = QStringLiteral("%1, en % des %2 molécules de N₂ et des %3 d'O₂.")
+                       .arg(held)
                        .arg(bins.Molecules(Nitrogen))
                        .arg(bins.Molecules(Oxygen));
     const QString warnings = SpeedWarnings(bins);

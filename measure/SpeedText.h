@@ -9,8 +9,11 @@
 
 // "N₂", "O₂".
 QString SpeciesName(int species);
-// The name of a species' curve: "Maxwell–Boltzmann N₂ à 301 K".
-QString CurveName(int species, double t);
+// The name of a species' curve at t (K), from the longest (length 2) to the
+// shortest (0): "Maxwell–Boltzmann N₂ à 301 K", "Maxwell–Boltzmann N₂",
+// "théorie N₂".
+constexpr int CurveNameLengths = 3;
+QString CurveName(int species, double t, int length = CurveNameLengths - 1);
 // The temperature and the mean speeds against theory: "Température 301 K  ·
 // v moyenne : N₂ 69 px/s, O₂ 64 px/s, rapport 0,93 ; théorie √(28/32) =
 // 0,935". "—" for what is not known.

@@ -40,6 +40,8 @@ constexpr double CurvePen = 2.5;
 constexpr double BarPen = 1.5;
 // Points of a curve over the bins.
 constexpr int CurvePoints = 120;
+// Intervals between the labels of the speed axis, at most.
+constexpr int MostTicks = 6;
 
 struct Series {
     QLineSeries *Tops[SpeciesCount] = {};
@@ -48,10 +50,9 @@ struct Series {
     QValueAxis *X = nullptr, *Y = nullptr;
 };
 
-QString YTitle(const SpeedLayout &layout)
-{
-    return QStringLiteral("%1 des molécules par intervalle de %2 px/s").arg(QStringLiteral("%"), Fixed(layout.Width, layout.Decimals));
-}
+// Short: Qt Charts cuts a title longer than the chart is high, and the
+// chart may be 190 px high. The words under the chart say the rest.
+QString YTitle(const SpeedLayout &layout) { return QStringLiteral("%1 par %2 px/s").arg(QStringLiteral("%"), Fixed(layout.Width, layout.Decimals)); }
 
 // The chart's series and axes anew for a layout, empty.
 Series Build(QChart *c, const SpeedLayout &layout)
@@ -83,10 +84,14 @@ Series Build(QChart *c, const SpeedLayout &layout)
     }
     s.X = new QValueAxis;
     s.X->setTitleText(QStringLiteral("vitesse v (px/s)"));
+    // The bins' whole range, ticks at a round step, few enough for the
+    // narrow form: the labels of a crowded axis come out as "1...".
+    const AxisScale ticks = NiceScale(0, layout.Top(), MostTicks);
     s.X->setRange(0, layout.Top());
-    s.X->setTickCount(layout.Bins / 2 + 1);
-    const int decimals = std::max(0, -int(std::floor(std::log10(layout.Step) + 1e-9)));
-    s.X->setLabelFormat(QStringLiteral("%.%1f").arg(decimals));
+    s.X->setTickType(QValueAxis::TicksDynamic);
+    s.X->setTickAnchor(0);
+    s.X->setTickInterval(ticks.Step * ticks.Scale());
+    s.X->setLabelFormat(QStringLiteral("%.%1f").arg(ticks.Decimals));
     s.Y = new QValueAxis;
     s.Y->setTitleText(YTitle(layout));
     c->addAxis(s.X, Qt::AlignBottom);
@@ -130,11 +135,33 @@ double Fill(QLineSeries *const tops[SpeciesCount], QLineSeries *const curves[Spe
             }
         }
         curves[sp]->replace(curve);
-        const QString name = t > 0 ? CurveName(sp, t) : QStringLiteral("Maxwell–Boltzmann %1").arg(SpeciesName(sp));
-        if (curves[sp]->name() != name)
-            curves[sp]->setName(name);
     }
     return high;
+}
+
+// The curves' names in the legend, as long as it has room for in a chart
+// width px wide: "Maxwell–Boltzmann N₂ à 274 K", "Maxwell–Boltzmann N₂",
+// "théorie N₂" (Qt Charts would cut them to "Maxwell–Boltzmann ...").
+void NameCurves(QChart *chart, QLineSeries *const curves[SpeciesCount], double t, int width)
+{
+    const QFontMetricsF type(chart->legend()->font());
+    // A marker and the room around it take about 2.5 lines' height.
+    const auto needs = [&type](const QStringList &names) {
+        double w = 0;
+        for (const QString &name : names)
+            w += type.horizontalAdvance(name) + 2.5 * type.height();
+        return w;
+    };
+    const QString n2 = SpeciesName(Nitrogen), o2 = SpeciesName(Oxygen);
+    QStringList names;
+    for (int length = CurveNameLengths - (t > 0 ? 0 : 1); length-- > 0;) {
+        names = {CurveName(Nitrogen, t, length), CurveName(Oxygen, t, length)};
+        if (needs(names + QStringList{n2, o2}) <= width - 40)
+            break;
+    }
+    for (int sp : {Nitrogen, Oxygen})
+        if (curves[sp]->name() != names[sp])
+            curves[sp]->setName(names[sp]);
 }
 
 // The percent axis up to top: round steps.
@@ -209,11 +236,23 @@ void SpeedView::showEvent(QShowEvent *event)
     Draw();
 }
 
+void SpeedView::Rename() { NameCurves(FChart->chart(), FCurves, FBins->Temperature(), FChart->width()); }
+
+void SpeedView::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    if (FAxisY)
+        Rename();
+}
+
 void SpeedView::changeEvent(QEvent *event)
 {
     QWidget::changeEvent(event);
-    if (event->type() == QEvent::FontChange)
-        ZoomChart(FChart->chart(), font());
+    if (event->type() != QEvent::FontChange)
+        return;
+    ZoomChart(FChart->chart(), font());
+    if (FAxisY)  // the legend's type changed
+        Rename();
 }
 
 void SpeedView::Draw()
@@ -237,6 +276,7 @@ void SpeedView::Draw()
     // The percent axis stays put while it holds the bars and curves without
     // leaving more than half of itself empty: no jump at every refresh.
     const double wanted = Wanted(Fill(FTops, FCurves, *FBins));
+    Rename();
     if (FYTop < wanted || FYTop > 2 * wanted) {
         ScaleY(FAxisY, wanted);
         FYTop = FAxisY->max();
@@ -305,6 +345,7 @@ QImage SpeedImage(const SpeedBins &bins, int width, int height)
     }
     chart->legend()->setFont(labels);
     chart->legend()->setAlignment(Qt::AlignTop);
+    NameCurves(chart, s.Curves, bins.Temperature(), width);
     // Lines in proportion to the page.
     const double thicker = std::max(1.0, height / 500.0);
     for (int sp : {Nitrogen, Oxygen}) {

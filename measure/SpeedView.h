@@ -40,16 +40,21 @@ public:
     QPushButton *ImageButton() const { return FImageBout; }
     QPushButton *CsvButton() const { return FCsvBout; }
     QPushButton *AloneButton() const { return FAloneBout; }
+    // Given the graph's least height by the window, at its zoom.
+    QChartView *Chart() const { return FChart; }
     // Writes the image / the bins; false after a message box.
     bool SaveImage(const QString &path);
     bool SaveCsv(const QString &path);
 
 protected:
     void showEvent(QShowEvent *event) override;
+    void resizeEvent(QResizeEvent *event) override;
     void changeEvent(QEvent *event) override;
 
 private:
     void Draw();
+    // The curves' names for the chart's width and type.
+    void Rename();
     void Fail(const QString &message);
 
     std::unique_ptr<SpeedBins> FBins;

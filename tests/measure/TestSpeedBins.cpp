@@ -191,7 +191,7 @@ void TestSpeedBins::stretchOfSnapshots()
     QCOMPARE(bins.Total(Nitrogen, 0), std::int64_t(20));
     QCOMPARE(bins.Count(Nitrogen, 10), 2.0);
     QVERIFY(std::abs(bins.MeanSpeed(Nitrogen) - 111.25) < 1e-9);  // (100 + 100 + 5 + 240) / 4
-    QVERIFY(SpeedState(bins).startsWith(QStringLiteral("Histogramme : moyenne de 20 relevés sur 5 s (4 molécules de N₂, 2 d'O₂).")));
+    QVERIFY(SpeedState(bins).startsWith(QStringLiteral("Moyenne de 20 relevés sur 5 s, en % des 4 molécules de N₂ et des 2 d'O₂.")));
     // A time jump: only the snapshot after it.
     QVERIFY(bins.Take(1100));
     QCOMPARE(bins.Snapshots(), 1);

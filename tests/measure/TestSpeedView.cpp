@@ -114,7 +114,8 @@ void TestSpeedView::tabBesideTheGraph()
 void TestSpeedView::histogramOfTheRefreshes()
 {
     TMesuresF window;
-    window.show();  // a first snapshot
+    window.resize(740, 900);  // stacked: the chart as wide as the window
+    window.show();            // a first snapshot
     Run(window, 20);
     // Taken while the graph was shown: there when the speeds come up.
     const SpeedBins &bins = Speeds(window)->Bins();
@@ -149,13 +150,22 @@ void TestSpeedView::histogramOfTheRefreshes()
         const double m = sp == Nitrogen ? 28 : 32;
         QVERIFY2(std::abs(peak / (1000 * std::exp(-0.5) / std::sqrt(280 * t / m)) - 1) < 1e-3, qPrintable(QString::number(peak)));
     }
+    // Narrow, the names shorten rather than end in "...", the
+    // temperature first.
+    window.resize(400, 900);
+    QCoreApplication::processEvents();
+    for (int sp : {Nitrogen, Oxygen}) {
+        const QString name = series[2 + sp]->name();
+        QVERIFY2(!name.contains(QStringLiteral(" à ")) && name.endsWith(sp == Nitrogen ? QStringLiteral(" N₂") : QStringLiteral(" O₂")),
+                 qPrintable(name));
+    }
     const auto *x = qobject_cast<QValueAxis *>(chart->axes(Qt::Horizontal).value(0));
     const auto *y = qobject_cast<QValueAxis *>(chart->axes(Qt::Vertical).value(0));
     QVERIFY(x && y);
     QCOMPARE(x->titleText(), QStringLiteral("vitesse v (px/s)"));
     QCOMPARE(x->max(), 240.0);
-    QCOMPARE(x->tickCount(), 13);
-    QCOMPARE(y->titleText(), QStringLiteral("% des molécules par intervalle de 10 px/s"));
+    QCOMPARE(x->tickInterval(), 50.0);  // 0, 50... 200: at most 6 steps
+    QCOMPARE(y->titleText(), QStringLiteral("% par 10 px/s"));
     // Live: each refresh that finds new ticks adds a snapshot, up to 5 s.
     Run(window, 200);
     QCOMPARE(bins.Snapshots(), 20);
@@ -166,6 +176,7 @@ void TestSpeedView::histogramOfTheRefreshes()
 
 void TestSpeedView::wordsFollowTheGas()
 {
+    MakeGas(12, 5, 100, 100, TestSeed());
     TMesuresF window;
     window.show();
     ShowSpeeds(window);
@@ -176,8 +187,8 @@ void TestSpeedView::wordsFollowTheGas()
                                  .arg(Fixed(bins.Temperature(), 0), Fixed(bins.MeanSpeed(Nitrogen), 0), Fixed(bins.MeanSpeed(Oxygen), 0),
                                       Fixed(bins.MeanSpeed(Oxygen) / bins.MeanSpeed(Nitrogen), 2))),
              qPrintable(text));
-    QVERIFY2(text.contains(QStringLiteral("Histogramme : moyenne de 20 relevés sur 5 s (40 molécules de N₂, 10 d'O₂).")), qPrintable(text));
-    QVERIFY2(text.endsWith(QStringLiteral("Sans chocs entre molécules, chacune garde sa vitesse : l'histogramme garde sa forme de départ (F7 pour les chocs).")),
+    QVERIFY2(text.contains(QStringLiteral("Moyenne de 20 relevés sur 5 s, en % des 80 molécules de N₂ et des 20 d'O₂.")), qPrintable(text));
+    QVERIFY2(text.endsWith(QStringLiteral("Sans chocs entre molécules, chacune garde sa vitesse : la forme ne change pas (F7 : chocs).")),
              qPrintable(text));
     QVERIFY(!text.contains(QStringLiteral("Trop peu")));
 
@@ -185,14 +196,18 @@ void TestSpeedView::wordsFollowTheGas()
     CollisionsFlag = true;
     window.Refresh();
     QCOMPARE(bins.Snapshots(), 1);
-    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("Trop peu de vitesses relevées pour juger de la forme : 40 N₂, 10 O₂ sur 200 ; attendez quelques secondes.")),
+    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("Trop peu de vitesses relevées pour juger : 80 N₂, 20 O₂ sur 200 ; attendez quelques secondes.")),
              qPrintable(SpeedText(window)));
     Run(window, 100);
-    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("(40 molécules de N₂, 10 d'O₂).")), qPrintable(SpeedText(window)));
-    // 20 molecules: 4 of oxygen, too few whatever the time.
-    MakeGas(12, 5, 20, 100, TestSeed());
+    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("en % des 80 molécules de N₂ et des 20 d'O₂.")), qPrintable(SpeedText(window)));
+    // 50 molecules: 10 of oxygen, too few whatever the time; 15: both.
+    MakeGas(12, 5, 50, 100, TestSeed());
     Run(window, 100);
-    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("Trop peu de molécules pour juger de la forme : O₂ (4) ; il en faut au moins 10 de chaque sorte.")),
+    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("Trop peu de molécules pour juger de la forme : O₂ (10) ; il en faut au moins 20 de chaque sorte.")),
+             qPrintable(SpeedText(window)));
+    MakeGas(12, 5, 15, 100, TestSeed());
+    Run(window, 100);
+    QVERIFY2(SpeedText(window).endsWith(QStringLiteral("Trop peu de molécules pour juger de la forme : N₂ (12), O₂ (3) ; il en faut au moins 20 de chaque sorte.")),
              qPrintable(SpeedText(window)));
 }
 
@@ -212,6 +227,9 @@ void TestSpeedView::zoomGraphOnlyAndNarrow()
     QTest::keyClick(&window, Qt::Key_Plus, Qt::ControlModifier);
     QCOMPARE(MesuresZoom, 150);
     QCOMPARE(labels(), type.pointSizeF() * 1.5);
+    // As high as the graph may be: its titles are not cut short.
+    QCOMPARE(SpeedChart(window)->minimumHeight(), 285);  // 190 x 1.5
+    QCOMPARE(window.findChildren<QChartView *>().last()->minimumHeight(), 285);
     QCOMPARE(window.findChild<QLabel *>(QStringLiteral("SpeedLab"))->font().pointSizeF(), type.pointSizeF() * 1.5);
     QTest::keyClick(&window, Qt::Key_0, Qt::ControlModifier);
     QCOMPARE(labels(), type.pointSizeF());
