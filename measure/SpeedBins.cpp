@@ -10,11 +10,11 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <numbers>
 
 namespace {
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
-// The top of the bins over the nominal speed, and the most axis steps.
+// The top of the bins over the nominal speed, and the most round steps
+// up to it (two bins each).
 constexpr double TopOverNominal = 2.4;
 constexpr int MostSteps = SpeedBins::MaxBins / 2;
 } // namespace
@@ -25,8 +25,7 @@ SpeedLayout LayoutFor(double nominal)
         nominal = TicksPerSecond;
     const AxisScale scale = NiceScale(0, TopOverNominal * nominal, MostSteps);
     SpeedLayout layout;
-    layout.Step = scale.Step * scale.Scale();
-    layout.Width = layout.Step / 2;
+    layout.Width = scale.Step * scale.Scale() / 2;
     layout.Bins = 2 * (scale.Ticks() - 1);
     // Widths are 0,5, 1 or 2,5 times a power of ten.
     while (layout.Decimals < 6) {
@@ -46,13 +45,6 @@ double MaxwellBoltzmannShare(double a, double b, double mass, double t)
     const double below = std::exp(-mass * a * a / kt2);
     const double above = std::isinf(b) ? 0.0 : std::exp(-mass * b * b / kt2);
     return below - above;
-}
-
-double MaxwellBoltzmannMean(double mass, double t)
-{
-    if (!(t > 0))
-        return Nan;
-    return std::sqrt(std::numbers::pi * BoltzmannScale * t / (2 * mass));
 }
 
 double SpeciesMass(int species) { return double(species == Nitrogen ? NitrogenMass : OxygenMass); }
@@ -95,7 +87,6 @@ bool SpeedBins::Take(std::int64_t tick)
         FLayout = LayoutFor(double(now.Speed) * TicksPerSecond);
         FMolecules[Nitrogen] = std::clamp(now.Azote, 0, std::max(now.Count, 0));
         FMolecules[Oxygen] = std::max(now.Count, 0) - FMolecules[Nitrogen];
-        FCollide = now.Collide;
     } else if (last && tick - lastTick < FGap) {
         return false;
     }

@@ -5,14 +5,14 @@
 //
 // Speeds are |v| = sqrt(VX^2 + VY^2) in px per second of the gas (20 ticks).
 // A bin holds the speeds from its start up to, not including, its end; a
-// speed from the top of the last bin on goes beyond (Beyond(), the bin
-// numbered Bins). The bins depend only on the nominal speed S (px/s), so that
+// speed from the top of the last bin on goes beyond it, into the extra bin
+// numbered Bins. The bins depend only on the nominal speed S (px/s), so that
 // they stay put for a gas: 0 to 2.4 S, widened to whole round steps (1, 2 or
-// 5 x 10^n, at most 12 of them, the ticks of the axis), each step cut into
-// two bins: 14 to 24 bins. A drawn gas has every speed below S and a mean
+// 5 x 10^n, at most 12 of them), each step cut into two bins: 14 to 24 bins
+// of 0,5, 1 or 2,5 x 10^n px/s. A drawn gas has every speed below S and a mean
 // square speed of about 0.58 S^2, so that nitrogen, once its speeds have
 // relaxed, has an rms speed of about 0.78 S: 2.4 S is beyond three of them,
-// where Maxwell-Boltzmann leaves about 1 nitrogen molecule in 10 000.
+// where Maxwell-Boltzmann leaves about 1 nitrogen molecule in 15 000.
 //
 // With 50 molecules a single look at the gas is too thin a histogram: a
 // SpeedBins keeps the looks (snapshots) taken at the measurement window's
@@ -40,7 +40,6 @@ constexpr int SpeciesCount = 2;
 struct SpeedLayout {
     int Bins = 0;       // 14..24
     double Width = 0;   // of a bin, px/s
-    double Step = 0;    // of the axis's ticks, two bins, px/s
     int Decimals = 0;   // that write a bin's edges exactly: 2,5 px/s takes 1
     double Top() const { return Bins * Width; }
     double Start(int bin) const { return bin * Width; }
@@ -54,8 +53,6 @@ SpeedLayout LayoutFor(double nominal);
 // be infinite): exp(-m a^2 / 2kT) - exp(-m b^2 / 2kT). NaN without a
 // temperature.
 double MaxwellBoltzmannShare(double a, double b, double mass, double t);
-// The mean speed of that distribution, sqrt(pi kT / 2m), px/s.
-double MaxwellBoltzmannMean(double mass, double t);
 // The mass of a species, u.
 double SpeciesMass(int species);
 
@@ -96,7 +93,7 @@ public:
     // Molecules of the species in the gas held.
     std::int32_t Molecules(int species) const { return FMolecules[species]; }
     // Whether collisions were on in the gas held.
-    bool Collide() const { return FCollide; }
+    bool Collide() const { return FSetup.Collide; }
     // Speeds counted in bin (0..Bins, Bins for beyond the top), summed over
     // the snapshots held, and their mean per snapshot (molecules).
     std::int64_t Total(int species, int bin) const { return FTotals[species][bin]; }
@@ -131,7 +128,6 @@ private:
     bool FStarted = false;
     SpeedLayout FLayout;
     std::int32_t FMolecules[SpeciesCount] = {};
-    bool FCollide = false;
 
     // A ring of snapshots: FFirst the oldest, FSize of them.
     int FFirst = 0, FSize = 0;

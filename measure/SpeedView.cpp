@@ -40,7 +40,7 @@ constexpr double CurvePen = 2.5;
 constexpr double BarPen = 1.5;
 // Points of a curve over the bins.
 constexpr int CurvePoints = 120;
-// Intervals between the labels of the speed axis, at most.
+// Intervals between the labels of an axis, at most.
 constexpr int MostTicks = 6;
 
 struct Series {
@@ -52,7 +52,7 @@ struct Series {
 
 // Short: Qt Charts cuts a title longer than the chart is high, and the
 // chart may be 190 px high. The words under the chart say the rest.
-QString YTitle(const SpeedLayout &layout) { return QStringLiteral("%1 par %2 px/s").arg(QStringLiteral("%"), Fixed(layout.Width, layout.Decimals)); }
+QString YTitle(const SpeedLayout &layout) { return QStringLiteral("% par %1 px/s").arg(Fixed(layout.Width, layout.Decimals)); }
 
 // The chart's series and axes anew for a layout, empty.
 Series Build(QChart *c, const SpeedLayout &layout)
@@ -167,7 +167,7 @@ void NameCurves(QChart *chart, QLineSeries *const curves[SpeciesCount], double t
 // The percent axis up to top: round steps.
 void ScaleY(QValueAxis *axis, double top)
 {
-    const AxisScale scale = NiceScale(0, top, 6);
+    const AxisScale scale = NiceScale(0, top, MostTicks);
     axis->setRange(scale.Lo, scale.Hi);
     axis->setTickCount(scale.Ticks());
     axis->setLabelFormat(QStringLiteral("%.%1f").arg(scale.Decimals));

@@ -88,7 +88,6 @@ void TestSpeedBins::layoutForNominalSpeeds()
     const SpeedLayout layout = LayoutFor(nominal);
     QCOMPARE(layout.Bins, bins);
     QCOMPARE(layout.Width, width);
-    QCOMPARE(layout.Step, 2 * width);
     QCOMPARE(layout.Decimals, decimals);
     QVERIFY(layout.Bins <= SpeedBins::MaxBins);
 }
