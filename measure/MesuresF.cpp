@@ -17,6 +17,7 @@
 #include "RateGraph.h"
 #include "RateStrip.h"
 #include "SettingsStore.h"
+#include "SpeedView.h"
 #include "TableText.h"
 
 #include <QAbstractSpinBox>
@@ -40,6 +41,8 @@
 #include <QShortcut>
 #include <QSplitter>
 #include <QStandardPaths>
+#include <QTabBar>
+#include <QTabWidget>
 #include <QTableWidget>
 #include <QTextEdit>
 #include <QVBoxLayout>
@@ -111,9 +114,10 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     FTable->setTabKeyNavigation(false);
     FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
     FGraph->setFocusPolicy(Qt::NoFocus);
-    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout,  FRapideBout,
-                                 FAnnulBout, FDureeCombo, FTable,     FCopierBout, FEnregBout, FAxeCombo,
-                                 FValeurCombo, FImageBout, FGraphOnlyBout};
+    const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout, FRapideBout,
+                                 FAnnulBout, FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo,
+                                 FValeurCombo, FImageBout, FGraphOnlyBout, FViews->tabBar(),
+                                 FSpeeds->ImageButton(), FSpeeds->CsvButton(), FSpeeds->AloneButton()};
     for (int i = 1; i < order.size(); ++i)
         setTabOrder(order[i - 1], order[i]);
     FRelevBout->setFocus();
@@ -271,7 +275,14 @@ void TMesuresF::BuildForm()
     exportRow->addStretch(1);
     tableLayout->addLayout(exportRow);
 
-    auto *graphPane = new QWidget(split);
+    // The graph and the speeds, one at a time. The speeds' view is made
+    // first, so that the graph stays the window's last chart view.
+    FViews = new QTabWidget(split);
+    FSpeeds = new SpeedView(FViews);
+    FViews->addTab(FSpeeds, QStringLiteral("&Vitesses"));
+    auto *graphPane = new QWidget;
+    FViews->insertTab(0, graphPane, QStringLiteral("Graphi&que"));
+    FViews->setCurrentIndex(0);
     auto *graphLayout = new QVBoxLayout(graphPane);
     graphLayout->setContentsMargins(0, 0, 0, 0);
     auto *axisRow = new QHBoxLayout;
@@ -325,6 +336,11 @@ void TMesuresF::BuildForm()
     connect(enreg, &QPushButton::clicked, this, &TMesuresF::EnregBoutClick);
     connect(image, &QPushButton::clicked, this, &TMesuresF::ImageBoutClick);
     connect(FGraphOnlyBout, &QPushButton::toggled, this, &TMesuresF::ShowGraphOnly);
+    // The speeds' "Graphique seul" is the same switch.
+    connect(FSpeeds->AloneButton(), &QPushButton::toggled, FGraphOnlyBout, &QPushButton::setChecked);
+    connect(FGraphOnlyBout, &QPushButton::toggled, FSpeeds->AloneButton(), &QPushButton::setChecked);
+    connect(FSpeeds->ImageButton(), &QPushButton::clicked, this, &TMesuresF::SpeedImageClick);
+    connect(FSpeeds->CsvButton(), &QPushButton::clicked, this, &TMesuresF::SpeedCsvClick);
     // The zoom of the whole window, for the back of the room.
     const auto shortcut = [this](const QKeySequence &keys, int step) {
         connect(new QShortcut(keys, this), &QShortcut::activated, this, [this, step] { StepZoom(step); });
@@ -396,6 +412,7 @@ void TMesuresF::ApplyZoom()
     const int chartHeight = std::min(int(ChartHeight * z + 0.5), 2 * ChartHeight);
     FStrip->setMinimumHeight(chartHeight);
     FGraph->setMinimumHeight(chartHeight);
+    FSpeeds->Chart()->setMinimumHeight(chartHeight);
     ZoomChart(FStrip->chart(), type);
     ZoomChart(FGraph->chart(), type);
     // Not shown yet, the window has no width of its own: its first resize
@@ -418,7 +435,8 @@ void TMesuresF::ShowGraphOnly(bool on)
     } else {
         showNormal();
     }
-    FGraphOnlyBout->setText(on ? QStringLiteral("&Tout afficher") : QStringLiteral("&Graphique seul"));
+    for (QPushButton *b : {FGraphOnlyBout, FSpeeds->AloneButton()})
+        b->setText(on ? QStringLiteral("&Tout afficher") : QStringLiteral("&Graphique seul"));
 }
 
 void TMesuresF::resizeEvent(QResizeEvent *event)
@@ -664,6 +682,7 @@ void TMesuresF::Refresh()
     FTimeLab->setText(QStringLiteral("Mesuré : %1 s sur %2 s%3").arg(Seconds(m.Ticks)).arg(live.Asked / TicksPerSecond).arg(still));
     FGasLaw->Show(CurrentRow(m), m.Ticks > 0, live.Complete());
     FStrip->Refresh(FExperiment.Meter());
+    FSpeeds->Refresh(FExperiment.Meter().Samples());
 }
 
 void TMesuresF::RowsChanged()
@@ -921,4 +940,20 @@ void TMesuresF::ImageBoutClick()
                                      QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
     if (!path.isEmpty())
         SaveImage(path);
+}
+
+void TMesuresF::SpeedImageClick()
+{
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer l'histogramme des vitesses"), QStringLiteral("vitesses.png"),
+                                     QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
+    if (!path.isEmpty())
+        FSpeeds->SaveImage(path);
+}
+
+void TMesuresF::SpeedCsvClick()
+{
+    const QString path = AskSavePath(this, QStringLiteral("Enregistrer les vitesses"), QStringLiteral("vitesses.csv"),
+                                     QStringLiteral("Tableau CSV (*.csv)"), QStringLiteral("csv"));
+    if (!path.isEmpty())
+        FSpeeds->SaveCsv(path);
 }

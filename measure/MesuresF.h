@@ -8,6 +8,8 @@
 // sweeping the piston ("Balayage", shown as it happens; "Balayage rapide",
 // without drawing, in slices between which the window answers), its graph
 // with fits, and its export (clipboard, CSV, PNG of the graph at print size).
+// Beside the graph, in a tab of its own, the histogram of the molecules'
+// speeds against Maxwell-Boltzmann (SpeedView).
 //
 // What is measured, recorded and fitted is the Experiment it owns (for the
 // program's whole run); the window builds the form, connects it and shows
@@ -39,10 +41,12 @@ class QSplitter;
 class QLabel;
 class QProgressBar;
 class QPushButton;
+class QTabWidget;
 class QTableWidget;
 class GasLawPanel;
 class RateGraph;
 class RateStrip;
+class SpeedView;
 
 class TMesuresF : public QWidget {
     Q_OBJECT
@@ -74,6 +78,9 @@ public:
     void CopierBoutClick();
     void EnregBoutClick();
     void ImageBoutClick();
+    // The speeds' image and bins, in files chosen in a dialog.
+    void SpeedImageClick();
+    void SpeedCsvClick();
     // Writes the table / the graph to a file; false after showing a message.
     bool SaveCsv(const QString &path);
     bool SaveImage(const QString &path);
@@ -165,6 +172,8 @@ private:
     bool FWasMaximised = false;  // before the "graph only" view
     RateGraph *FGraph = nullptr;
     QLabel *FFitLab = nullptr;
+    QTabWidget *FViews = nullptr;  // the graph, the speeds
+    SpeedView *FSpeeds = nullptr;
 };
 
 extern TMesuresF *MesuresF;
