@@ -297,14 +297,19 @@ void TMesuresF::BuildForm()
     axisRow->addWidget(new QLabel(QStringLiteral("En ordonnée :"), graphPane));
     axisRow->addWidget(FValeurCombo);
     axisRow->addStretch(1);
+    // The buttons on a row of their own: with both lists beside them the
+    // row would keep the window from its narrow form.
+    auto *buttonRow = new QHBoxLayout;
+    buttonRow->addStretch(1);
     FImageBout = Button(QStringLiteral("&Image..."), graphPane);
     auto *image = FImageBout;
-    axisRow->addWidget(image);
+    buttonRow->addWidget(image);
     FGraphOnlyBout = Button(QStringLiteral("&Graphique seul"), graphPane);
     FGraphOnlyBout->setCheckable(true);
     FGraphOnlyBout->setToolTip(QStringLiteral("Le graphique et ses ajustements sur tout l'écran [ F11 ; Échap pour revenir ]"));
-    axisRow->addWidget(FGraphOnlyBout);
+    buttonRow->addWidget(FGraphOnlyBout);
     graphLayout->addLayout(axisRow);
+    graphLayout->addLayout(buttonRow);
     FGraph = new RateGraph(graphPane);
     graphLayout->addWidget(FGraph, 1);
     FFitLab = new QLabel(graphPane);
