@@ -9,9 +9,10 @@ CASE is sweep_small or sweep_large: 500 molecules of radius 2 or 50 at
 sweep (Alt+P), which waits at each place for the gas to spread, must fill 8
 rows after the one Enter took at once, while the gas drawn at start was
 still spreading; "Copier" (Alt+C) puts them on the clipboard as 10
-tab-separated lines of 13 cells, the last (the row's mark) "gaz non réparti"
-for the first row and empty for the sweep's, then after an empty line the
-fits, each value a plain number (no space inside). The window's pictures go to
+tab-separated lines of 21 cells, the 13th (the row's mark) "gaz non réparti"
+for the first row and empty for the sweep's, then the pressure's eight (a
+pressure, a temperature of some 300 K, no collisions), then after an empty
+line the fits, each value a plain number (no space inside). The window's pictures go to
 ARTIFACT_DIR, pass or fail, to be looked at: mesures_<case>_open.png just
 after it opened (the gas drawn at start still spreading), mesures_<case>.png
 after the sweep; the rows are printed.
@@ -98,10 +99,15 @@ def sweep(case, name, artifacts):
     check(len(lines) == 10, "%d lines on the clipboard, expected a header and 9 rows" % len(lines))
     check(lines[0].split("\t")[0] == "Volume (px²)", "header %r" % lines[0])
     early = lines[1].split("\t")
-    check(early[-1] == "gaz non réparti", "the row taken at once is not marked: %r" % lines[1])
+    check(early[12] == "gaz non réparti", "the row taken at once is not marked: %r" % lines[1])
     rows = [line.split("\t") for line in lines[2:]]
-    check(all(len(r) == 13 for r in rows), "rows of 13 cells expected")
+    check(all(len(r) == 21 for r in rows), "rows of 21 cells expected")
     check(all(r[12] == "" for r in rows), "a sweep row is marked: %s" % [r[12] for r in rows])
+    # The pressure's columns: a pressure above the ideal gas's (the drawn
+    # gas's vertical motion has more energy), one temperature, no collisions.
+    check(all(decimal(r[13]) > decimal(r[15]) > 0 for r in rows), "pressure or ideal gas wrong: %s" % [r[13:16] for r in rows])
+    check(len({r[16] for r in rows}) == 1 and 200 < decimal(rows[0][16]) < 400, "temperature %s" % [r[16] for r in rows])
+    check(all(r[20] == "non" for r in rows), "collisions column %s" % [r[20] for r in rows])
     volumes = [decimal(r[0]) for r in rows]
     check(volumes == sorted(volumes, reverse=True) and len(set(volumes)) == 8,
           "volumes not from the lowest piston up: %s" % volumes)
