@@ -10,6 +10,7 @@
 namespace {
 // The figures' type at zoom 100, px: below the rate's 44, above everything else.
 constexpr int FigurePixels = 30;
+constexpr int ColumnGap = 24;  // px at zoom 100, between the figures side by side
 const QString Complete = QStringLiteral("color: #1d3f8a;");
 const QString Measuring = QStringLiteral("color: #8a93a8;");
 
@@ -68,10 +69,18 @@ void GasLawPanel::Show(const MeasureRow &now, bool measured, bool complete)
                                .arg(Fixed(now.PressureTheory, measured ? pressure.Decimals : 1)));
 }
 
-void GasLawPanel::SetNarrow(bool narrow) { FLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight); }
+void GasLawPanel::SetNarrow(bool narrow)
+{
+    FNarrow = narrow;
+    FLayout->setDirection(narrow ? QBoxLayout::TopToBottom : QBoxLayout::LeftToRight);
+    // Side by side, a long pressure must not run into the temperature.
+    FLayout->setSpacing(narrow ? 0 : int(ColumnGap * FZoom + 0.5));
+}
 
 void GasLawPanel::SetZoom(double zoom)
 {
+    FZoom = zoom;
+    SetNarrow(FNarrow);
     QFont big = font();
     big.setPixelSize(int(FigurePixels * zoom + 0.5));
     big.setBold(true);

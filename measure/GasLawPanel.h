@@ -32,4 +32,6 @@ private:
     QLabel *FPressureNote = nullptr;
     QLabel *FTemperature = nullptr;
     QLabel *FIdeal = nullptr;
+    bool FNarrow = false;
+    double FZoom = 1;
 };

@@ -294,7 +294,12 @@ void TMesuresF::BuildForm()
     FAxeCombo->addItem(QStringLiteral(" Température"));
     axisRow->addWidget(new QLabel(QStringLiteral("En abscisse :"), graphPane));
     axisRow->addWidget(FAxeCombo);
-    axisRow->addWidget(new QLabel(QStringLiteral("En ordonnée :"), graphPane));
+    // The ordinate beside the abscissa, or below it in the narrow form,
+    // where both would keep the window wide at a large zoom (see Arrange).
+    FAxisRow = axisRow;
+    FValeurRow = new QHBoxLayout;
+    FValeurLab = new QLabel(QStringLiteral("En ordonnée :"), graphPane);
+    axisRow->addWidget(FValeurLab);
     axisRow->addWidget(FValeurCombo);
     axisRow->addStretch(1);
     // The buttons on a row of their own: with both lists beside them the
@@ -309,6 +314,7 @@ void TMesuresF::BuildForm()
     FGraphOnlyBout->setToolTip(QStringLiteral("Le graphique et ses ajustements sur tout l'écran [ F11 ; Échap pour revenir ]"));
     buttonRow->addWidget(FGraphOnlyBout);
     graphLayout->addLayout(axisRow);
+    graphLayout->addLayout(FValeurRow);
     graphLayout->addLayout(buttonRow);
     FGraph = new RateGraph(graphPane);
     graphLayout->addWidget(FGraph, 1);
@@ -462,6 +468,21 @@ void TMesuresF::Arrange(int width)
     FSplit->setOrientation(narrow ? Qt::Vertical : Qt::Horizontal);
     FStrip->setVisible(!narrow);
     FGasLaw->SetNarrow(narrow);
+    if (narrow != (FValeurRow->indexOf(FValeurCombo) >= 0)) {
+        for (QWidget *w : {static_cast<QWidget *>(FValeurLab), static_cast<QWidget *>(FValeurCombo)}) {
+            FAxisRow->removeWidget(w);
+            FValeurRow->removeWidget(w);
+        }
+        if (narrow) {
+            FValeurRow->addWidget(FValeurLab);
+            FValeurRow->addWidget(FValeurCombo);
+            FValeurRow->addStretch(1);
+        } else {
+            delete FValeurRow->takeAt(0);  // its stretch
+            FAxisRow->insertWidget(2, FValeurLab);
+            FAxisRow->insertWidget(3, FValeurCombo);
+        }
+    }
     // Stacked, the figures keep their own height and the table has the rest.
     for (int i = 0; i < FTopLayout->count(); ++i)
         FTopLayout->setStretch(i, narrow ? 0 : 1);

@@ -162,6 +162,9 @@ private:
     QTableWidget *FTable = nullptr;
     QComboBox *FAxeCombo = nullptr;
     QComboBox *FValeurCombo = nullptr;  // the graph's ordinate: rate or pressure
+    QLabel *FValeurLab = nullptr;
+    QBoxLayout *FAxisRow = nullptr;
+    QBoxLayout *FValeurRow = nullptr;
     QBoxLayout *FTopLayout = nullptr;
     QSplitter *FSplit = nullptr;
     QWidget *FForm = nullptr;   // everything, in a scroll area

@@ -275,7 +275,7 @@ QString ValueTitle(GraphValue value, int exponent)
 {
     const QString power = PowerOfTen(exponent);
     if (value == GraphValue::Pressure)
-        return QStringLiteral("pression P (%1u/s²)").arg(power.isEmpty() ? QString() : power + QStringLiteral(" "));
+        return QStringLiteral("P (%1u/s²)").arg(power.isEmpty() ? QString() : power + QStringLiteral(" "));
     return power.isEmpty() ? QStringLiteral("chocs/s") : QStringLiteral("chocs/s (%1)").arg(power);
 }
 

@@ -49,5 +49,5 @@ inline QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<
 // The title of the graph's axis x, with its unit and the power of ten its
 // labels are written in: "volume V (10³ px²)", "1/V (10⁻⁶ px⁻²)".
 QString AxisTitle(GraphAxis axis, int exponent);
-// The same for the ordinate: "chocs/s", "pression P (10³ u/s²)".
+// The same for the ordinate: "chocs/s", "P (10³ u/s²)" (short: a chart cuts a title longer than its height).
 QString ValueTitle(GraphValue value, int exponent);

@@ -203,7 +203,7 @@ void TestFigures::graphAxisLabels_data()
                                  << QStringList{"0", "500", "1000", "1500"} << rates << int(GraphValue::Rate);
     // Pressures 300..450 ± 5 against V: top 455 × 1,1 = 500,5, 50 takes
     // 11 > 6, 100 takes 6 → 0..600; the ordinate's title says the unit.
-    QTest::newRow("pressure against V") << int(GraphAxis::Volume) << QStringLiteral("pression P (u/s²)")
+    QTest::newRow("pressure against V") << int(GraphAxis::Volume) << QStringLiteral("P (u/s²)")
                                         << QStringList{"100", "120", "140", "160", "180", "200"}
                                         << QStringList{"0", "100", "200", "300", "400", "500", "600"} << int(GraphValue::Pressure);
 }

@@ -83,6 +83,7 @@ private slots:
     void stripTicksShowTheirValues();
     void figuresAndExports();
     void pressureTemperatureAndIdealCheck();
+    void ordinateBelowTheAbscissaWhenNarrow();
 
 private:
     std::unique_ptr<TDisplayF> FDisplay;
@@ -696,6 +697,36 @@ void TestMesuresWindow::pressureTemperatureAndIdealCheck()
     QVERIFY(std::abs(row.PressureTheory - NbMolecs * 280 * kelvin / area) < 1e-9 * row.PressureTheory);
     QVERIFY(std::abs(row.Z - row.Pressure / row.PressureTheory) < 1e-12);
     QVERIFY(std::abs(row.Pressure - row.Momentum * 400 / (20 * double(MaxX - MinX))) < 1e-9 * row.Pressure);
+}
+
+// Both lists of the graph on one row would keep the narrow form wide at a
+// large zoom: narrow, the ordinate goes below the abscissa, and back.
+void TestMesuresWindow::ordinateBelowTheAbscissaWhenNarrow()
+{
+    MesuresZoom = 200;
+    TMesuresF window;
+    window.resize(1600, 900);
+    window.show();
+    QCoreApplication::processEvents();
+    QComboBox *ordinate = nullptr, *abscissa = nullptr;
+    for (QComboBox *combo : window.findChildren<QComboBox *>()) {
+        if (combo->itemText(1) == QStringLiteral(" Pression"))
+            ordinate = combo;
+        if (combo->itemText(0) == QStringLiteral(" Volume V"))
+            abscissa = combo;
+    }
+    QVERIFY(ordinate && abscissa);
+    const auto top = [&window](QWidget *w) { return w->mapTo(&window, QPoint()).y(); };
+    QCOMPARE(top(ordinate), top(abscissa));
+    window.resize(760, 900);  // narrow below 1 520 at 200 %
+    QCoreApplication::processEvents();
+    QVERIFY(top(ordinate) >= top(abscissa) + abscissa->height());
+    QWidget *pane = ordinate->parentWidget();
+    QVERIFY2(pane->minimumSizeHint().width() < 700, qPrintable(QString::number(pane->minimumSizeHint().width())));
+    window.resize(1600, 900);
+    QCoreApplication::processEvents();
+    QCOMPARE(top(ordinate), top(abscissa));
+    MesuresZoom = 100;
 }
 
 FLUXAR_TEST(TestMesuresWindow)
