@@ -72,6 +72,8 @@ Series Build(QChart *c, const SpeedLayout &layout)
     for (int sp : {Nitrogen, Oxygen}) {
         s.Tops[sp] = new QLineSeries;
         s.Bars[sp] = new QAreaSeries(s.Tops[sp]);
+        // An area does not own the line it fills under: it goes with it.
+        s.Tops[sp]->setParent(s.Bars[sp]);
         s.Bars[sp]->setName(SpeciesName(sp));
         s.Bars[sp]->setBrush(BarFill[sp]);
         s.Bars[sp]->setPen(QPen(BarEdge[sp], BarPen));
