@@ -17,10 +17,9 @@
 
 #include "Collisions.h"
 #include "GasState.h"
-#include "ImpactMeter.h"
+#include "MeteredTicks.h"
 #include "Population.h"
 #include "RandomSource.h"
-#include "SettleWatch.h"
 #include "TimeStep.h"
 
 #include <benchmark/benchmark.h>
@@ -69,22 +68,10 @@ void BM_StepCollisions(benchmark::State &state) { StepWithCollisions(state, 12);
 void BM_StepCollisionsMetered(benchmark::State &state)
 {
     SetUpFullScreen(int(state.range(0)), 12);
-    ImpactMeter meter;
-    SettleWatch watch;
-    SetTickMeter(&meter);
-    SetTickWatch(&watch);
-    for (auto _ : state) {
-        StepMolecs();
-        // The window reads a measurement 4 times a second, every 5th tick.
-        if (meter.Samples() % 5 == 0)
-            benchmark::DoNotOptimize(meter.Measure(600));
-        benchmark::ClobberMemory();
-    }
-    SetTickMeter(nullptr);
-    SetTickWatch(nullptr);
+    MeteredTicks(state);
     CollisionsFlag = false;
-    state.SetItemsProcessed(state.iterations() * state.range(0));
 }
+
 void BM_StepCollisionsCrowded(benchmark::State &state) { StepWithCollisions(state, 50); }
 
 void BM_TimeJumpCollisions(benchmark::State &state)

@@ -9,6 +9,7 @@
 //   BM_TimeJump/500        1000 ticks
 
 #include "GasState.h"
+#include "MeteredTicks.h"
 #include "ImpactMeter.h"
 #include "Parameters.h"
 #include "Population.h"
@@ -55,21 +56,7 @@ void BM_StepMolecs(benchmark::State &state)
 void BM_StepMolecsMetered(benchmark::State &state)
 {
     SetUpGas(int(state.range(0)));
-    // As the program runs it: the meter and the settle watch plugged in.
-    ImpactMeter meter;
-    SettleWatch watch;
-    SetTickMeter(&meter);
-    SetTickWatch(&watch);
-    for (auto _ : state) {
-        StepMolecs();
-        // The window reads a measurement 4 times a second, every 5th tick.
-        if (meter.Samples() % 5 == 0)
-            benchmark::DoNotOptimize(meter.Measure(600));
-        benchmark::ClobberMemory();
-    }
-    SetTickMeter(nullptr);
-    SetTickWatch(nullptr);
-    state.SetItemsProcessed(state.iterations() * state.range(0));
+    MeteredTicks(state);
 }
 
 void BM_TimeJump(benchmark::State &state)
@@ -118,6 +105,25 @@ void BM_PlainDoubleStep(benchmark::State &state)
 }
 
 } // namespace
+
+void MeteredTicks(benchmark::State &state)
+{
+    // As the program runs it: the meter and the settle watch plugged in.
+    ImpactMeter meter;
+    SettleWatch watch;
+    SetTickMeter(&meter);
+    SetTickWatch(&watch);
+    for (auto _ : state) {
+        StepMolecs();
+        // The window reads a measurement 4 times a second, every 5th tick.
+        if (meter.Samples() % 5 == 0)
+            benchmark::DoNotOptimize(meter.Measure(600));
+        benchmark::ClobberMemory();
+    }
+    SetTickMeter(nullptr);
+    SetTickWatch(nullptr);
+    state.SetItemsProcessed(state.iterations() * state.range(0));
+}
 
 BENCHMARK(BM_StepMolecs)->Arg(500);
 BENCHMARK(BM_StepMolecsMetered)->Arg(500);
