@@ -2,6 +2,7 @@
 #include "RateGraph.h"
 
 #include "Fits.h"
+#include "PrintedChart.h"
 
 #include <QCoreApplication>
 #include <QGraphicsLayout>
@@ -298,67 +299,12 @@ QString RateGraph::Show(const std::vector<MeasureRow> &rows, const std::vector<i
 QImage GraphImage(const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, GraphValue value,
                   const QString &conditions, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // The text under the graph, in type a printed page reads at arm's length.
-    const int margin = width / 40;
-    QFont font = painter.font();
-    font.setPixelSize(std::max(12, height / 40));
-    QTextDocument doc;
-    doc.setDefaultFont(font);
-    doc.setTextWidth(width - 2 * margin);
-
-    // The chart at that size, in a scene of its own: nothing on screen.
-    QGraphicsScene scene;
-    auto *chart = new QChart;
-    scene.addItem(chart);
-    chart->setBackgroundRoundness(0);
-    const QString fits = Draw(chart, rows, used, axis, value).Text;
+    PrintedChart page(width, height);
+    const QString fits = Draw(page.Chart(), rows, used, axis, value).Text;
     QStringList lines;
     if (!fits.isEmpty())
         lines << fits.split(QLatin1Char('\n'));
     if (!conditions.isEmpty())
         lines << conditions;
-    doc.setPlainText(KeepTogether(lines.join(QLatin1Char('\n'))));
-    const int textHeight = int(std::ceil(doc.size().height()));
-    const int chartHeight = height - textHeight - margin;
-
-    QFont labels = font;
-    labels.setPixelSize(std::max(11, height / 45));
-    QFont titles = labels;
-    titles.setBold(true);
-    for (QAbstractAxis *a : chart->axes()) {
-        a->setLabelsFont(labels);
-        a->setTitleFont(titles);
-    }
-    chart->legend()->setFont(labels);
-    // Marks and lines in proportion: at 1600 px, the screen's 9 px marks
-    // and 1,5 px error bars would be specks on paper.
-    const double thicker = std::max(1.0, height / 500.0);
-    for (QAbstractSeries *s : chart->series()) {
-        if (auto *marks = qobject_cast<QScatterSeries *>(s)) {
-            marks->setMarkerSize(marks->markerSize() * thicker);
-        } else if (auto *line = qobject_cast<QLineSeries *>(s)) {
-            QPen pen = line->pen();
-            pen.setWidthF(pen.widthF() * thicker);
-            line->setPen(pen);
-        }
-    }
-    chart->legend()->setAlignment(Qt::AlignTop);
-    chart->setGeometry(0, 0, width, chartHeight);
-    scene.setSceneRect(0, 0, width, chartHeight);
-    // The chart lays itself out on the next pass of the event loop.
-    if (chart->layout())
-        chart->layout()->activate();
-    QCoreApplication::processEvents();
-    scene.render(&painter, QRectF(0, 0, width, chartHeight), QRectF(0, 0, width, chartHeight));
-
-    painter.translate(margin, chartHeight);
-    doc.drawContents(&painter);
-    painter.end();
-    return image;
+    return page.Render(lines.join(QLatin1Char('\n')));
 }

@@ -4,6 +4,7 @@
 #include "ChartZoom.h"
 #include "Figures.h"
 #include "KineticTheory.h"
+#include "PrintedChart.h"
 #include "SpeedText.h"
 #include "TableText.h"
 
@@ -312,62 +313,10 @@ bool SpeedView::SaveCsv(const QString &path)
 
 QImage SpeedImage(const SpeedBins &bins, int width, int height)
 {
-    QImage image(width, height, QImage::Format_RGB32);
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-
-    // As the graph's image: the text in type a printed page reads at arm's
-    // length, the chart above it in a scene of its own.
-    const int margin = width / 40;
-    QFont font = painter.font();
-    font.setPixelSize(std::max(12, height / 40));
-    QTextDocument doc;
-    doc.setDefaultFont(font);
-    doc.setTextWidth(width - 2 * margin);
-    doc.setPlainText(KeepTogether(ImageText(bins)));
-    const int textHeight = int(std::ceil(doc.size().height()));
-    const int chartHeight = height - textHeight - margin;
-
-    QGraphicsScene scene;
-    auto *chart = new QChart;
-    scene.addItem(chart);
-    chart->setBackgroundRoundness(0);
-    const Series s = Build(chart, bins.Layout());
+    PrintedChart page(width, height);
+    const Series s = Build(page.Chart(), bins.Layout());
     ScaleY(s.Y, Wanted(Fill(s.Tops, s.Curves, bins)));
-
-    QFont labels = font;
-    labels.setPixelSize(std::max(11, height / 45));
-    QFont titles = labels;
-    titles.setBold(true);
-    for (QAbstractAxis *a : chart->axes()) {
-        a->setLabelsFont(labels);
-        a->setTitleFont(titles);
-    }
-    chart->legend()->setFont(labels);
-    chart->legend()->setAlignment(Qt::AlignTop);
-    NameCurves(chart, s.Curves, bins.Temperature(), width);
-    // Lines in proportion to the page.
-    const double thicker = std::max(1.0, height / 500.0);
-    for (int sp : {Nitrogen, Oxygen}) {
-        QPen pen = s.Curves[sp]->pen();
-        pen.setWidthF(pen.widthF() * thicker);
-        s.Curves[sp]->setPen(pen);
-        pen = s.Bars[sp]->pen();
-        pen.setWidthF(pen.widthF() * thicker);
-        s.Bars[sp]->setPen(pen);
-    }
-    chart->setGeometry(0, 0, width, chartHeight);
-    scene.setSceneRect(0, 0, width, chartHeight);
-    // The chart lays itself out on the next pass of the event loop.
-    if (chart->layout())
-        chart->layout()->activate();
-    QCoreApplication::processEvents();
-    scene.render(&painter, QRectF(0, 0, width, chartHeight), QRectF(0, 0, width, chartHeight));
-
-    painter.translate(margin, chartHeight);
-    doc.drawContents(&painter);
-    painter.end();
-    return image;
+    page.SetType();  // the curves' names fit the legend's type
+    NameCurves(page.Chart(), s.Curves, bins.Temperature(), width);
+    return page.Render(ImageText(bins));
 }
