@@ -181,6 +181,9 @@ void TMesuresF::BuildForm()
     state.setPixelSize(16);
     state.setBold(true);
     FStateLab->setFont(state);
+    // At a large zoom the narrow form is narrower than "Gaz en cours de
+    // répartition... encore 33 s": two lines, not a form that scrolls sideways.
+    FStateLab->setWordWrap(true);
     FStateLab->setStyleSheet(QStringLiteral("color: #b35a00;"));
     FStateLab->setToolTip(QStringLiteral("Après un changement (piston, taille, fenêtre), la mesure attend que les molécules lentes aient fait trois allers-retours (voir l'aide)"));
     left->addWidget(FRateLab);
@@ -189,9 +192,11 @@ void TMesuresF::BuildForm()
     top->addLayout(left, 1);
     auto *right = new QVBoxLayout;
     FTheoryLab = new QLabel(this);
+    FTheoryLab->setObjectName(QStringLiteral("TheoryLab"));
     QFont large = font();
     large.setPixelSize(20);
     FTheoryLab->setFont(large);
+    FTheoryLab->setWordWrap(true);
     FGasLab = new QLabel(this);
     FGasLab->setWordWrap(true);
     auto *timeRow = new QHBoxLayout;

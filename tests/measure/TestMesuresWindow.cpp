@@ -27,6 +27,8 @@
 #include <QValueAxis>
 #include <QClipboard>
 #include <QComboBox>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QLabel>
 #include <QLocale>
 #include <QProgressBar>
@@ -84,6 +86,7 @@ private slots:
     void figuresAndExports();
     void pressureTemperatureAndIdealCheck();
     void ordinateBelowTheAbscissaWhenNarrow();
+    void narrowFormNeverScrollsSideways();
 
 private:
     std::unique_ptr<TDisplayF> FDisplay;
@@ -726,6 +729,24 @@ void TestMesuresWindow::ordinateBelowTheAbscissaWhenNarrow()
     window.resize(1600, 900);
     QCoreApplication::processEvents();
     QCOMPARE(top(ordinate), top(abscissa));
+    MesuresZoom = 100;
+}
+
+// Beside the animation on a 1024-px screen (613 px wide) at 200 %: the
+// longest texts above the table wrap instead of making the form wider than
+// the window.
+void TestMesuresWindow::narrowFormNeverScrollsSideways()
+{
+    MesuresZoom = 200;
+    TMesuresF window;
+    window.resize(613, 740);
+    window.show();
+    QCoreApplication::processEvents();
+    window.findChild<QLabel *>(QStringLiteral("StateLab"))->setText(QStringLiteral("Gaz en cours de répartition... encore 33 s"));
+    window.findChild<QLabel *>(QStringLiteral("TheoryLab"))->setText(QStringLiteral("Théorie : 5,6 chocs par seconde"));
+    QCoreApplication::processEvents();
+    const QScrollBar *across = window.findChild<QScrollArea *>()->horizontalScrollBar();
+    QVERIFY2(across->maximum() == 0, qPrintable(QStringLiteral("%1 px to scroll").arg(across->maximum())));
     MesuresZoom = 100;
 }
 
