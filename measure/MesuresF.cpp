@@ -697,7 +697,12 @@ void TMesuresF::Refresh()
         FStateLab->setText(QStringLiteral("Mesure en cours : encore %1 s").arg(SecondsLeft(live.Asked - m.Ticks)));
     else
         FStateLab->clear();
-    FTheoryLab->setText(QStringLiteral("Théorie : %1 chocs par seconde").arg(Fixed(live.Prediction, m.Ticks ? reading.Decimals : 1)));
+    // With collisions the theory is that of molecules passing through one
+    // another: the molecules' own area makes the measurement larger, by the
+    // factor P A / (N k T) shows. Said on the line, not only in the help.
+    FTheoryLab->setText(QStringLiteral("Théorie%1 : %2 chocs par seconde")
+                            .arg(CollisionsFlag ? QStringLiteral(" (molécules ponctuelles)") : QString(),
+                                 Fixed(live.Prediction, m.Ticks ? reading.Decimals : 1)));
     FGasLab->setText(QStringLiteral("Volume : %1 px²  ·  %2 molécules  ·  vitesse %3 px/c  ·  rayon %4 px")
                          .arg(Fixed(GasVolume(), 0))
                          .arg(NbMolecs)

@@ -674,6 +674,8 @@ void TestMesuresWindow::pressureTemperatureAndIdealCheck()
     // <m vy^2> / <1/2 m v^2>, above 1 (a third above for the drawn gas).
     const double shownZ = z.captured(1).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
     QVERIFY2(shownZ > 1.15 && shownZ < 1.55, qPrintable(ideal->text()));
+    auto *theory = window.findChild<QLabel *>(QStringLiteral("TheoryLab"));
+    QVERIFY2(theory->text().startsWith(QStringLiteral("Théorie : ")), qPrintable(theory->text()));
 
     // F7 in the animation: collisions on, the measurement starts again.
     QTest::keyClick(FDisplay.get(), Qt::Key_F7);
@@ -692,6 +694,8 @@ void TestMesuresWindow::pressureTemperatureAndIdealCheck()
     QCOMPARE(int(window.Rows().size()), 1);
     const MeasureRow &row = window.Rows()[0];
     QVERIFY(row.Collisions && row.Spread);
+    // The theory ignores the molecules' size, and says so.
+    QVERIFY2(theory->text().startsWith(QStringLiteral("Théorie (molécules ponctuelles) : ")), qPrintable(theory->text()));
     // Collisions keep the energy: the temperature is the same to 0,1 K.
     QCOMPARE(temperature->text(), QLocale(QLocale::French).toString(kelvin, 'f', 1) + QStringLiteral(" K"));
     QCOMPARE(window.findChild<QTableWidget *>()->item(0, 16)->text(), QStringLiteral("oui"));
