@@ -5,6 +5,7 @@
 #include <QChart>
 #include <QFont>
 #include <QLegend>
+#include <QLocale>
 
 void ZoomChart(QChart *chart, const QFont &type)
 {
@@ -15,4 +16,23 @@ void ZoomChart(QChart *chart, const QFont &type)
         axis->setLabelsFont(type);
         axis->setTitleFont(title);
     }
+}
+
+void SpeakFrench(QChart *chart)
+{
+    QLocale french(QLocale::French);
+    french.setNumberOptions(QLocale::OmitGroupSeparator);
+    chart->setLocale(french);
+    chart->setLocalizeNumbers(true);
+}
+
+void EmptyChart(QChart *chart)
+{
+    chart->removeAllSeries();
+    const QList<QAbstractAxis *> axes = chart->axes();
+    for (QAbstractAxis *a : axes) {
+        chart->removeAxis(a);
+        delete a;
+    }
+    SpeakFrench(chart);
 }

@@ -8,3 +8,9 @@ class QChart;
 class QFont;
 
 void ZoomChart(QChart *chart, const QFont &type);
+
+// Numbers on a chart's axes in French digits: a decimal comma, and no
+// thousands separator (the charts' labels never reach 10 000).
+void SpeakFrench(QChart *chart);
+// The chart without series or axes, ready to be drawn anew, in French digits.
+void EmptyChart(QChart *chart);

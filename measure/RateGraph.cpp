@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RateGraph.h"
 
+#include "ChartZoom.h"
 #include "Fits.h"
 #include "PrintedChart.h"
 
@@ -9,7 +10,6 @@
 #include <QGraphicsScene>
 #include <QLegendMarker>
 #include <QLineSeries>
-#include <QLocale>
 #include <QPainter>
 #include <QScatterSeries>
 #include <QTextDocument>
@@ -124,18 +124,7 @@ struct Drawn {
 
 Drawn Draw(QChart *c, const std::vector<MeasureRow> &rows, const std::vector<int> &used, GraphAxis axis, GraphValue value)
 {
-    c->removeAllSeries();
-    const QList<QAbstractAxis *> axes = c->axes();
-    for (QAbstractAxis *a : axes) {
-        c->removeAxis(a);
-        delete a;
-    }
-    // Tick labels in French digits: a decimal comma, and no thousands
-    // separator (labels never reach 10 000, see NiceScale).
-    QLocale french(QLocale::French);
-    french.setNumberOptions(QLocale::OmitGroupSeparator);
-    c->setLocale(french);
-    c->setLocalizeNumbers(true);
+    EmptyChart(c);  // labels never reach 10 000, see NiceScale
 
     // theory: the theory column of the fitted rows, with their weights.
     std::vector<FitPoint> points, inFit, leftOut, theory;

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "RateStrip.h"
+#include "ChartZoom.h"
 
 #include "Figures.h"
 #include "ImpactMeter.h"
 
 #include <QLineSeries>
-#include <QLocale>
 #include <QValueAxis>
 #include <cmath>
 
@@ -18,11 +18,7 @@ constexpr int PointTicks = TicksPerSecond / 2;  // a point every half second
 RateStrip::RateStrip(QWidget *parent) : QChartView(new QChart, parent)
 {
     QChart *chart = this->chart();
-    // French digits on the axes: "2,5", not "2.5".
-    QLocale french(QLocale::French);
-    french.setNumberOptions(QLocale::OmitGroupSeparator);
-    chart->setLocale(french);
-    chart->setLocalizeNumbers(true);
+    SpeakFrench(chart);  // "2,5", not "2.5"
     chart->setMargins(QMargins(4, 4, 4, 4));
     chart->legend()->setAlignment(Qt::AlignTop);
     FMeasured = new QLineSeries;

@@ -20,7 +20,6 @@
 #include <QLabel>
 #include <QLegend>
 #include <QLineSeries>
-#include <QLocale>
 #include <QMessageBox>
 #include <QPainter>
 #include <QPushButton>
@@ -58,16 +57,7 @@ QString YTitle(const SpeedLayout &layout) { return QStringLiteral("% par %1 px/s
 // The chart's series and axes anew for a layout, empty.
 Series Build(QChart *c, const SpeedLayout &layout)
 {
-    c->removeAllSeries();
-    const QList<QAbstractAxis *> axes = c->axes();
-    for (QAbstractAxis *a : axes) {
-        c->removeAxis(a);
-        delete a;
-    }
-    QLocale french(QLocale::French);
-    french.setNumberOptions(QLocale::OmitGroupSeparator);
-    c->setLocale(french);
-    c->setLocalizeNumbers(true);
+    EmptyChart(c);
 
     Series s;
     for (int sp : {Nitrogen, Oxygen}) {
