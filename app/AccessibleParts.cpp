@@ -7,6 +7,8 @@
 #include <QFocusFrame>
 #include <QMenu>
 
+#include <algorithm>
+
 namespace {
 bool Decorative(const QObject *object) { return object->property("decorative").toBool(); }
 

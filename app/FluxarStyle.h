@@ -14,7 +14,8 @@
 //    (not only after a first Tab) and whatever the control is: a pupil
 //    working without a mouse must see where the keys go. The desktop's own
 //    focus cue is a 1 px line of 2.35:1 against the unfocused edge; the
-//    ring changes those pixels by about 7:1.
+//    ring changes each of its pixels by at least 7:1 (13.9:1 on the plain
+//    window face).
 
 #include <QColor>
 #include <QPointer>

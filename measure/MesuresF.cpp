@@ -20,8 +20,8 @@
 #include "SpeedView.h"
 #include "TableText.h"
 
-#include <QAbstractSpinBox>
 #include <QAbstractButton>
+#include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
 #include <QClipboard>
@@ -113,9 +113,9 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     // Tab goes through every control, the table included, and the first
     // is "Relever".
     FTable->setTabKeyNavigation(false);
-    // The charts do nothing with a key: no focus, by Tab or by a click on
-    // their drawing. A screen reader has them as pictures; their figures
-    // are in the labels and the table.
+    // The charts do nothing with a key: no focus, neither theirs nor their
+    // drawing's (which a screen reader would call a focusable blank). It
+    // has them as pictures; their figures are in the labels and the table.
     for (QChartView *chart : std::initializer_list<QChartView *>{FStrip, FGraph}) {
         chart->setFocusPolicy(Qt::NoFocus);
         chart->viewport()->setFocusPolicy(Qt::NoFocus);

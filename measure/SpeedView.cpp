@@ -216,7 +216,7 @@ SpeedView::SpeedView(QWidget *parent) : QWidget(parent), FBins(std::make_unique<
     FChart = new QChartView(chart, this);
     FChart->setRenderHint(QPainter::Antialiasing);
     // A picture to a screen reader, which reads its figures below it; no
-    // key does anything to it, and a click must not give it the focus.
+    // key does anything to it: no focus, neither its own nor its drawing's.
     FChart->setFocusPolicy(Qt::NoFocus);
     FChart->viewport()->setFocusPolicy(Qt::NoFocus);
     FChart->setProperty("image", true);
