@@ -484,6 +484,9 @@ void TDisplayF::SelectListItem(GasList list, std::int32_t index)
 {
     if (FPanel)
         FPanel->SelectListItem(list, index);
+    // The model selects the entry before it changes the gas: the words once
+    // it has.
+    QTimer::singleShot(0, this, &TDisplayF::SceneChanged);
 }
 
 void TDisplayF::SetCounterMax(std::int32_t max)

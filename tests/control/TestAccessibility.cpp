@@ -237,9 +237,11 @@ void TestAccessibility::sceneSpeaksItsChanges()
     // Paused, nothing changes: nothing said at the periodic look.
     QTest::qWait(SceneView::CheckMs + 100);
     QCOMPARE(said.size(), 3);
-    // A change from elsewhere (the count list) is said at the next look.
+    // A new count, from the list: said once the gas has it, before the
+    // periodic look.
     SetNbIndex(9);
-    QTRY_VERIFY_WITH_TIMEOUT(scene->Spoken().startsWith(QStringLiteral("100 molécules")), SceneView::CheckMs * 2);
+    QCOMPARE(said.size(), 3);
+    QTRY_VERIFY_WITH_TIMEOUT(scene->Spoken().startsWith(QStringLiteral("100 molécules")), SceneView::CheckMs / 2);
 }
 
 void TestAccessibility::keyPaths_data()
