@@ -165,10 +165,10 @@ void TControlF::keyPressEvent(QKeyEvent *event)
 
 bool TControlF::eventFilter(QObject *watched, QEvent *event)
 {
-    // A list, spin button or picture button with the focus would take Space,
-    // Right and Escape for itself (a closed list would change the
-    // experiment): the animation window's keys go to the animation window
-    // first, but for the few that the focused control is there for.
+    // A list, spin button or picture button with the focus would take Space
+    // and the arrows for itself (a closed list would change the experiment,
+    // a button would move the focus): the animation window's keys go to the
+    // animation window first, but for those the focused control is there for.
     if (event->type() == QEvent::KeyPress) {
         auto *key = static_cast<QKeyEvent *>(event);
         if (TakesKey(watched, *key))

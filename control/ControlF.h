@@ -9,7 +9,8 @@
 // Keyboard: Tab goes through the spin buttons and lists, then the picture
 // buttons row by row. The animation window's keys work from every control,
 // except Up and Down on a focused list or spin button (which step it; Alt+Down
-// opens a list) and Enter on a focused picture button (which clicks it).
+// opens a list) and Enter on a focused picture button (which clicks it) or
+// spin button (which does nothing: a reading nobody looks at is no use).
 
 #include "ControlPanel.h"
 
