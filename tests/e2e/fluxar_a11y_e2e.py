@@ -77,6 +77,14 @@ def probe_main(command, args):
             if child is not None and child.getState().contains(pyatspi.STATE_SHOWING):
                 yield from walk(child, depth + 1)
 
+    def ancestry(obj):
+        """Where obj is, for the one who names it: its ancestors' roles and names."""
+        path, parent = [], obj.parent
+        while parent is not None and parent.getRoleName() not in ("frame", "window", "dialog", "application"):
+            path.append("%s %r" % (parent.getRoleName(), parent.name or ""))
+            parent = parent.parent
+        return " < ".join(path)
+
     def describe(obj):
         return {"role": obj.getRoleName(), "name": obj.name or "", "description": obj.description or "",
                 "actions": actions(obj)}
@@ -104,7 +112,7 @@ def probe_main(command, args):
                 doing = [n for n in actions(obj) if n.lower() != "setfocus"]
                 acted_on = state.contains(pyatspi.STATE_FOCUSABLE) or doing or obj.getRoleName() in CONTROL_ROLES
                 if acted_on and not (obj.name or "").strip():
-                    unnamed.append(describe(obj))
+                    unnamed.append(dict(describe(obj), within=ancestry(obj)))
                 # Whether a picture means something is for a person to say:
                 # the ones without words are listed, not counted as faults.
                 if obj.getRoleName() in ("image", "icon") and not (obj.name or obj.description or "").strip():
@@ -225,7 +233,7 @@ def unnamed(case, what, windows):
         print("%s: window %r (%s): %d objects, %d unnamed actionable"
               % (what, w["window"], w["description"], w["objects"], len(w["unnamed"])))
         for u in w["unnamed"]:
-            print("    %s %s" % (u["role"], u["actions"]))
+            print("    %s %s, in %s" % (u["role"], u["actions"], u["within"] or "the window"))
         if w["images"]:
             print("    and %d images without a name or a description" % len(w["images"]))
         count += len(w["unnamed"])
