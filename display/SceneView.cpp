@@ -65,18 +65,17 @@ void SceneView::Changed()
     FGap.start();
 }
 
-bool SceneView::SpeakIfChanged()
+void SceneView::SpeakIfChanged()
 {
     const QString words = SceneStateText();
     if (words == FSpoken)
-        return false;
+        return;
     FSpoken = words;
     QAccessibleEvent name(this, QAccessible::NameChanged);
     QAccessible::updateAccessibility(&name);
     QAccessibleValueChangeEvent value(this, words);
     QAccessible::updateAccessibility(&value);
     emit Said(words);
-    return true;
 }
 
 void SceneView::showEvent(QShowEvent *event)

@@ -24,8 +24,8 @@ public:
     // The scene changed: say it now, or at the end of the gap.
     void Changed();
     // Sends the name and value changes when the words differ from the last
-    // ones said; true when they did.
-    bool SpeakIfChanged();
+    // ones said.
+    void SpeakIfChanged();
     const QString &Spoken() const { return FSpoken; }
 
 signals:
