@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QFocusFrame>
 #include <QMenu>
+#include <QScrollBar>
 
 #include <algorithm>
 
@@ -60,6 +61,33 @@ public:
     QPoint imagePosition() const override { return rect().topLeft(); }
 };
 
+// Qt's scroll bars have no name; a reader says which way this one scrolls.
+class ScrollBar : public QAccessibleWidget, public QAccessibleValueInterface {
+public:
+    explicit ScrollBar(QScrollBar *bar) : QAccessibleWidget(bar, QAccessible::ScrollBar) {}
+    QScrollBar *Bar() const { return static_cast<QScrollBar *>(widget()); }
+    void *interface_cast(QAccessible::InterfaceType type) override
+    {
+        if (type == QAccessible::ValueInterface)
+            return static_cast<QAccessibleValueInterface *>(this);
+        return QAccessibleWidget::interface_cast(type);
+    }
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return Bar()->orientation() == Qt::Vertical ? QStringLiteral("Défilement vertical")
+                                                        : QStringLiteral("Défilement horizontal");
+        if (t == QAccessible::Value)
+            return QString::number(Bar()->value());
+        return QAccessibleWidget::text(t);
+    }
+    QVariant currentValue() const override { return Bar()->value(); }
+    void setCurrentValue(const QVariant &value) override { Bar()->setValue(value.toInt()); }
+    QVariant maximumValue() const override { return Bar()->maximum(); }
+    QVariant minimumValue() const override { return Bar()->minimum(); }
+    QVariant minimumStepSize() const override { return Bar()->singleStep(); }
+};
+
 // A plain container whose decorative children are left out; the others, as
 // Qt lists them (no windows, menus or focus ring).
 class Container : public QAccessibleWidget {
@@ -94,6 +122,8 @@ QAccessibleInterface *Factory(const QString &className, QObject *object)
         return nullptr;
     if (auto *label = qobject_cast<TSuperLab *>(widget))
         return new LinkLabel(label);
+    if (auto *bar = qobject_cast<QScrollBar *>(widget))
+        return new ScrollBar(bar);
     if (widget->property("image").toBool())
         return new Image(widget);
     if (widget->metaObject() == &QWidget::staticMetaObject) {

@@ -6,6 +6,7 @@
 //  - a link label (TSuperLab) is a link named by its text; the "Press"
 //    action does what a click does; an inert one (LinkEnabled false, the
 //    menu window's " Non utilisé ") is reported unavailable, with no action;
+//  - a scroll bar, which Qt leaves nameless, is named by its direction;
 //  - a widget whose dynamic property "image" is true (the logo's paint
 //    boxes, the charts) is an image: its accessible name says what it is,
 //    its accessible description what it shows;

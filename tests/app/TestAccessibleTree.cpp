@@ -34,6 +34,10 @@ QString Who(QAccessibleInterface *iface)
 
 bool Actionable(QAccessibleInterface *iface)
 {
+    // A value a reader can change (a scroll bar, a spin box): the AT-SPI
+    // bridge offers it Increase and Decrease.
+    if (iface->valueInterface() && !iface->state().readOnly && iface->role() != QAccessible::ProgressBar)
+        return true;
     QAccessibleActionInterface *actions = iface->actionInterface();
     if (!actions)
         return false;
