@@ -15,7 +15,6 @@
 #include <QAccessible>
 #include <QApplication>
 #include <QSet>
-#include <QTabWidget>
 #include <QTest>
 
 namespace {
@@ -92,19 +91,13 @@ void Walk(QAccessibleInterface *iface, const QString &path, QSet<QAccessibleInte
         Walk(iface->child(i), here, seen, offenders);
 }
 
-// The offenders in a window's tree, and in every page of its tab widgets.
+// The offenders in a window's tree: hidden pages too (a tab widget lists
+// all of its pages), which a reader reaches once they are shown.
 QStringList Offenders(QWidget *window)
 {
     QStringList offenders;
     QSet<QAccessibleInterface *> seen;
-    const QList<QTabWidget *> tabs = window->findChildren<QTabWidget *>();
     Walk(QAccessible::queryAccessibleInterface(window), QString(), seen, offenders);
-    for (QTabWidget *tab : tabs)
-        for (int page = 0; page < tab->count(); ++page) {
-            tab->setCurrentIndex(page);
-            Walk(QAccessible::queryAccessibleInterface(window), QString(), seen, offenders);
-        }
-    offenders.removeDuplicates();
     return offenders;
 }
 
