@@ -20,7 +20,7 @@ say() { printf '==> %s\n' "$*"; }
 PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-dev libqt6opengl6-dev
           libgl-dev libxcb1-dev fonts-liberation libbenchmark-dev xvfb xauth openbox xdotool xclip imagemagick
           x11-utils python3 dpkg-dev file lintian appstream desktop-file-utils qt6-translations-l10n
-          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils)
+          xserver-xorg-core xserver-xorg-video-dummy x11-xserver-utils at-spi2-core python3-pyatspi dbus-x11)
 
 # The Windows build and its tests under Wine; not needed by run or test.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev nsis wine wine64)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FluxarProgram.h"
 
+#include "AccessibleParts.h"
 #include "BuiltInTexts.h"
 #include "ControlF.h"
 #include "DisplayF.h"
@@ -13,6 +14,7 @@
 
 FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FHelp(helpFile)
 {
+    InstallAccessibleParts();  // before any window is asked for its tree
     InitBuiltInTexts();
     FirstShow = true;  // this run's first show of the menu window restores the placements
     SetHelpViewer(&FHelp);

@@ -30,6 +30,7 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
     resize(640, 560);
 
     FBrowser = new QTextBrowser(this);
+    FBrowser->setAccessibleName(QStringLiteral("Texte de l'aide"));
     // Every link goes through FollowLink, so that web and mail addresses
     // leave the window instead of showing an empty page.
     FBrowser->setOpenLinks(false);

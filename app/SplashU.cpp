@@ -65,6 +65,9 @@ TSplashF::TSplashF(QWidget *parent)
     connect(FStopTimer, &QTimer::timeout, this, &TSplashF::StopTimerTimer);
 
     ui->Lab1->setText(VersionText);
+    // Its caption is never shown: a screen reader says the title line the
+    // window shows instead.
+    setAccessibleName(VersionText);
     SetLinkLook(ui->SLab1);
     SetLinkLook(ui->SLab2);
     connect(ui->SLab1, &TSuperLab::clicked, this, &TSplashF::SLab1Click);
@@ -118,6 +121,7 @@ void TSplashF::showEvent(QShowEvent *event)
 void TSplashF::FormShow()
 {
     CentreOnScreen();
+    setAccessibleDescription(FTag == 0 ? QStringLiteral("Écran de démarrage") : QStringLiteral("A propos"));
     if (FTag == 0)
         FStopTimer->start();
 }

@@ -3,6 +3,7 @@
 
 #include <QEnterEvent>
 #include <QHash>
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 namespace {
@@ -96,4 +97,16 @@ void TSuperLab::mouseReleaseEvent(QMouseEvent *event)
     event->accept();
     if (rect().contains(event->position().toPoint()))
         emit clicked();
+}
+
+void TSuperLab::keyPressEvent(QKeyEvent *event)
+{
+    const int key = event->key();
+    const bool press = key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Space;
+    if (!press || !FLinkEnabled || (event->modifiers() & ~Qt::KeypadModifier)) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    emit clicked();
 }

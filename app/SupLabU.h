@@ -3,7 +3,9 @@
 // A text label that looks like a hyperlink while the pointer is over it: the
 // link cursor and the link colour replace the label's own, which come back
 // when the pointer leaves. It does nothing on a click by itself; each window
-// connects its own handler to clicked().
+// connects its own handler to clicked(). Given the keyboard focus (the menu
+// window's links take it; the splash's do not, every key closes the splash),
+// Enter and Space act as a click.
 //
 // Also the program's table of numbered screen cursors, which link labels
 // name by number: 1 is the pointing hand "C_Main" that the main window
@@ -65,6 +67,7 @@ protected:
     void leaveEvent(QEvent *event) override;
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
 
 private:
     QColor TextColor() const;

@@ -11,6 +11,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QSignalBlocker>
 #include <QWheelEvent>
 #include <QWindow>
 #include <QTimer>
@@ -53,15 +54,24 @@ TControlF::TControlF(QWidget *parent)
         p.button->setIcon(glyph);
         p.button->setIconSize(glyph.size());
         // Keep the tooltip text; the hint option decides whether it shows.
+        // A screen reader hears it, keys included, whatever the option.
         p.button->setProperty("hintText", p.button->toolTip());
+        p.button->setAccessibleDescription(p.button->toolTip().trimmed());
     }
     ApplyHints(false);
 
     const QPixmap plus = GlyphPixmap(QStringLiteral("SpinUp"), Qt::white);
     const QPixmap bar = GlyphPixmap(QStringLiteral("SpinDown"), Qt::white);
-    for (TSpinButton *spin : {FUi->NbSpin, FUi->SizeSpin, FUi->SpeedSpin}) {
+    const std::pair<TSpinButton *, QLabel *> spins[] = {
+        {FUi->NbSpin, FUi->NbLab}, {FUi->SizeSpin, FUi->Label1}, {FUi->SpeedSpin, FUi->Label2}};
+    for (auto [spin, label] : spins) {
         spin->SetUpGlyph(plus);
         spin->SetDownGlyph(bar);
+        // Heard as "Plus : nombre de molécules", after the list's label.
+        QString list = label->text();
+        if (!list.isEmpty())
+            list[0] = list[0].toLower();
+        spin->SetListName(list);
     }
 
     // activated: only a pick by the user, never a selection from the program.
@@ -75,8 +85,11 @@ TControlF::TControlF(QWidget *parent)
     connect(FUi->SpeedSpin, &TSpinButton::UpClick, this, [] { SetSpeedIndex(SpeedMolecsIndex + 1); });
     connect(FUi->SpeedSpin, &TSpinButton::DownClick, this, [] { SetSpeedIndex(SpeedMolecsIndex - 1); });
     connect(FUi->BoostBout, &QToolButton::clicked, this, &TControlF::BoostBoutClick);
-    connect(FUi->CounterBout, &QToolButton::clicked, this, &TControlF::CounterBoutClick);
-    connect(FUi->FScreenBout, &QToolButton::clicked, this, &TControlF::FScreenBoutClick);
+    // The sticky buttons act on every change of their state, not only on a
+    // click: a screen reader's toggle action flips the state without one.
+    // The program's own flips block the signal.
+    connect(FUi->CounterBout, &QToolButton::toggled, this, &TControlF::CounterBoutClick);
+    connect(FUi->FScreenBout, &QToolButton::toggled, this, &TControlF::FScreenBoutClick);
     connect(FUi->AideBout, &QToolButton::clicked, this, &TControlF::AideBoutClick);
     connect(FUi->CloseBout, &QToolButton::clicked, this, &TControlF::CloseBoutClick);
     connect(FUi->CloseWinBout, &QToolButton::clicked, this, &TControlF::CloseWinBoutClick);
@@ -84,6 +97,8 @@ TControlF::TControlF(QWidget *parent)
                        static_cast<QWidget *>(FUi->SpeedCombo), static_cast<QWidget *>(FUi->NbSpin),
                        static_cast<QWidget *>(FUi->SizeSpin), static_cast<QWidget *>(FUi->SpeedSpin)})
         w->installEventFilter(this);
+    for (const Picture &p : pictures)
+        p.button->installEventFilter(this);
     for (QComboBox *list : {FUi->NbCombo, FUi->SizeCombo, FUi->SpeedCombo}) {
         // Dropped down: a list of 14 px rows, at most 12 visible, the current
         // entry selected; closed: the program's style narrows the arrow so
@@ -126,6 +141,7 @@ void TControlF::FormShow()
 
 void TControlF::ButtonsInStep()
 {
+    const QSignalBlocker counter(FUi->CounterBout), fullScreen(FUi->FScreenBout);
     FUi->CounterBout->setChecked(CounterFlag);
     FUi->FScreenBout->setChecked(FullScreenFlag);
     ControlShown = true;
@@ -149,11 +165,26 @@ void TControlF::keyPressEvent(QKeyEvent *event)
 
 bool TControlF::eventFilter(QObject *watched, QEvent *event)
 {
-    // A list or spin button with the focus would take Space and the arrows
-    // for itself (a closed list would change the experiment): the animation
-    // window's keys go to the animation window first.
-    if (event->type() == QEvent::KeyPress && PassKey(static_cast<QKeyEvent *>(event)))
-        return true;
+    // A list, spin button or picture button with the focus would take Space
+    // and the arrows for itself (a closed list would change the experiment,
+    // a button would move the focus): the animation window's keys go to the
+    // animation window first, but for those the focused control is there for.
+    if (event->type() == QEvent::KeyPress) {
+        auto *key = static_cast<QKeyEvent *>(event);
+        if (TakesKey(watched, *key))
+            return false;
+        const bool enter = key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter;
+        if (auto *button = qobject_cast<QToolButton *>(watched); button && enter) {
+            button->click();
+            return true;
+        }
+        // Enter on a spin button would add a reading to the measurements
+        // the user is not looking at: it does nothing there.
+        if (qobject_cast<TSpinButton *>(watched) && enter)
+            return true;
+        if (PassKey(key))
+            return true;
+    }
     // A closed list never changes on a wheel turn: the wheel over the panel
     // moves the piston, as over the animation window.
     if (event->type() == QEvent::Wheel) {
@@ -161,6 +192,14 @@ bool TControlF::eventFilter(QObject *watched, QEvent *event)
         return true;
     }
     return QWidget::eventFilter(watched, event);
+}
+
+bool TControlF::TakesKey(QObject *focused, const QKeyEvent &event)
+{
+    // A list steps with Up and Down and opens with Alt+Down; a spin button
+    // steps with Up and Down. Page Up and Page Down still move the piston.
+    const bool upDown = event.key() == Qt::Key_Up || event.key() == Qt::Key_Down;
+    return upDown && (qobject_cast<QComboBox *>(focused) || qobject_cast<TSpinButton *>(focused));
 }
 
 bool TControlF::PassKey(QKeyEvent *event)
@@ -240,11 +279,14 @@ void TControlF::SelectListItem(GasList list, int index)
 
 void TControlF::ToggleCounterButton()
 {
-    FUi->CounterBout->toggle();
-    CounterBoutClick();
+    FUi->CounterBout->toggle();  // its handler runs on the change
 }
 
-void TControlF::FlipFullScreenButton() { FUi->FScreenBout->toggle(); }
+void TControlF::FlipFullScreenButton()
+{
+    const QSignalBlocker blocker(FUi->FScreenBout);
+    FUi->FScreenBout->toggle();
+}
 
 void TControlF::ClickBoostButton() { FUi->BoostBout->click(); }
 

@@ -5,6 +5,12 @@
 // hide the panel, close the animation). A tool window that stays on top,
 // client area 235 x 91. It holds no model state: its handlers call the model
 // and the animation window.
+//
+// Keyboard: Tab goes through the spin buttons and lists, then the picture
+// buttons row by row. The animation window's keys work from every control,
+// except Up and Down on a focused list or spin button (which step it; Alt+Down
+// opens a list) and Enter on a focused picture button (which clicks it) or
+// spin button (which does nothing: a reading nobody looks at is no use).
 
 #include "ControlPanel.h"
 
@@ -12,6 +18,7 @@
 #include <memory>
 
 class TDisplayF;
+class QKeyEvent;
 class QToolButton;
 namespace Ui { class TControlF; }
 
@@ -55,6 +62,8 @@ protected:
     void hideEvent(QHideEvent *event) override;
 
 private:
+    // The focused control keeps this key for itself.
+    static bool TakesKey(QObject *focused, const QKeyEvent &event);
     // Sends the animation window's keys to it; true when it took the key.
     bool PassKey(QKeyEvent *event);
     void FormShow();

@@ -1,14 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SpinButton.h"
 
+#include "SpinButtonAccessible.h"
+
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOptionButton>
+#include <QStyleOptionFocusRect>
 
-TSpinButton::TSpinButton(QWidget *parent) : QWidget(parent)
+TSpinButton::TSpinButton(QWidget *parent)
+    : QWidget(parent), FUpHalf(new TSpinHalf(Up, this)), FDownHalf(new TSpinHalf(Down, this))
 {
-    setFocusPolicy(Qt::NoFocus);
+    InstallSpinButtonAccessible();
+    setFocusPolicy(Qt::TabFocus);
     connect(&FRepeat, &QTimer::timeout, this, &TSpinButton::RepeatTick);
+}
+
+QObject *TSpinButton::HalfObject(Half half) const
+{
+    return half == Up ? FUpHalf : half == Down ? FDownHalf : nullptr;
 }
 
 void TSpinButton::SetUpGlyph(const QPixmap &glyph)
@@ -38,7 +49,7 @@ TSpinButton::Half TSpinButton::HalfAt(QPoint p) const
     return None;
 }
 
-void TSpinButton::Fire(Half half)
+void TSpinButton::Activate(Half half)
 {
     if (half == Up)
         emit UpClick();
@@ -52,7 +63,7 @@ void TSpinButton::RepeatTick()
         return;
     FRepeat.setInterval(RepeatMs);
     if (FOver)
-        Fire(FPressed);
+        Activate(FPressed);
 }
 
 void TSpinButton::mousePressEvent(QMouseEvent *event)
@@ -88,7 +99,17 @@ void TSpinButton::mouseReleaseEvent(QMouseEvent *event)
     FOver = false;
     update();
     if (HalfAt(event->position().toPoint()) == half)
-        Fire(half);
+        Activate(half);
+}
+
+void TSpinButton::keyPressEvent(QKeyEvent *event)
+{
+    switch (event->key()) {
+    case Qt::Key_Up: case Qt::Key_Plus: Activate(Up); break;
+    case Qt::Key_Down: case Qt::Key_Minus: Activate(Down); break;
+    default: QWidget::keyPressEvent(event); return;
+    }
+    event->accept();
 }
 
 void TSpinButton::paintEvent(QPaintEvent *)
@@ -107,5 +128,13 @@ void TSpinButton::paintEvent(QPaintEvent *)
         if (option.state & QStyle::State_Sunken)
             at += QPoint(1, 1);
         painter.drawPixmap(at, glyph);
+    }
+    // The bevels draw no focus of their own: the style's focus frame
+    // around both halves, as around the picture buttons.
+    if (hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = rect().adjusted(1, 1, -1, -1);
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
     }
 }

@@ -35,7 +35,14 @@ TDisplayF::TDisplayF(QWidget *parent)
 {
     FUi->setupUi(this);
     setWindowTitle(VersionText);
+    // The menu window carries the same title: a screen reader tells the two
+    // apart by this.
+    setAccessibleDescription(QStringLiteral("Animation"));
     setFocusPolicy(Qt::StrongFocus);
+    // The scene holds the focus, so that a screen reader follows it; the
+    // keys still come here (the scene does not take them).
+    setFocusProxy(FUi->Display);
+    FUi->Progress->setAccessibleName(QStringLiteral("Compteur d'impacts"));
     setAttribute(Qt::WA_QuitOnClose, false);  // closing it goes back to the menu window
     Randomize();
     FSetupPending = true;
@@ -198,6 +205,7 @@ void TDisplayF::PauseMenuClick()
     else
         ResumeTimer();
     DrawScene();  // shows or takes away the word "Pause"
+    SceneChanged();
 }
 
 void TDisplayF::StepOnce()
@@ -295,6 +303,12 @@ void TDisplayF::DisplayMouseDown(Qt::MouseButtons buttons, int x, int y)
     }
 }
 
+void TDisplayF::PopMenuFromKeyboard()
+{
+    // No pointer to open it at: over the middle of the scene.
+    FPopMenu->popup(FUi->Display->mapToGlobal(FUi->Display->rect().center()));
+}
+
 void TDisplayF::DisplayMouseMove(Qt::MouseButtons buttons, int x, int y)
 {
     if (buttons & Qt::LeftButton)
@@ -342,7 +356,10 @@ void TDisplayF::PistonMoved()
     // Running, the next tick shows the piston; paused, there is none.
     if (FPaused)
         DrawScene();
+    SceneChanged();
 }
+
+void TDisplayF::SceneChanged() { static_cast<SceneView *>(FUi->Display)->Changed(); }
 
 bool TDisplayF::IsWindowKey(int key)
 {
@@ -351,6 +368,7 @@ bool TDisplayF::IsWindowKey(int key)
     case Qt::Key_Space: case Qt::Key_Right: case Qt::Key_Escape:
     case Qt::Key_PageUp: case Qt::Key_Up: case Qt::Key_PageDown: case Qt::Key_Down:
     case Qt::Key_Return: case Qt::Key_Enter:
+    case Qt::Key_Menu: case Qt::Key_F10:
         return true;
     default:
         return false;
@@ -380,6 +398,18 @@ void TDisplayF::keyPressEvent(QKeyEvent *event)
     case Qt::Key_Escape:
         if (FullScreenFlag)
             FScreenMenuClick();
+        break;
+    // The popup without a mouse; taken here, so that it opens once.
+    case Qt::Key_Menu:
+        PopMenuFromKeyboard();
+        event->accept();
+        return;
+    case Qt::Key_F10:
+        if (event->modifiers() & Qt::ShiftModifier) {
+            PopMenuFromKeyboard();
+            event->accept();
+            return;
+        }
         break;
     default: break;
     }
@@ -440,6 +470,7 @@ void TDisplayF::ChocsMenuClick()
     // Between two ticks, like every change of the gas: the measurement
     // window's meter and settle watch see it at the next one.
     CollisionsFlag = !CollisionsFlag;
+    SceneChanged();
 }
 
 // --- what the model asks of the window -----------------------------------
@@ -453,6 +484,9 @@ void TDisplayF::SelectListItem(GasList list, std::int32_t index)
 {
     if (FPanel)
         FPanel->SelectListItem(list, index);
+    // The model selects the entry before it changes the gas: the words once
+    // it has.
+    QTimer::singleShot(0, this, &TDisplayF::SceneChanged);
 }
 
 void TDisplayF::SetCounterMax(std::int32_t max)

@@ -13,7 +13,8 @@
 // run the popup commands; Space pauses and resumes; Right runs one tick
 // while paused; Page Up / Up raise the piston by a wheel notch (2 points),
 // Page Down / Down lower it, whatever the wheel option; Escape leaves full
-// screen. While paused nothing moves and the counter stands still; a change
+// screen; the Menu key and Shift+F10 open the popup menu over the scene.
+// While paused nothing moves and the counter stands still; a change
 // of the model (count, size, speed, piston, layout, full screen, time jump)
 // is drawn at once and leaves the pause on. Closing the window ends it.
 
@@ -71,6 +72,8 @@ public:
     void DisplayMouseMove(Qt::MouseButtons buttons, int x, int y);
     void WheelMessage(int delta);
     void PopMenuPopup();
+    // The Menu key, Shift+F10.
+    void PopMenuFromKeyboard();
     void AideMenuClick();
     void ControleMenuClick();
     void CounterMenuClick();
@@ -130,6 +133,8 @@ private:
     void ResumeTimer();
     // The piston moved: a paused scene shows it at once.
     void PistonMoved();
+    // Tells a screen reader (SceneView speaks for the scene).
+    void SceneChanged();
 
     std::unique_ptr<Ui::TDisplayF> FUi;
     QTimer FTimer;

@@ -20,6 +20,7 @@
 #include "SpeedView.h"
 #include "TableText.h"
 
+#include <QAbstractButton>
 #include <QAbstractSpinBox>
 #include <QApplication>
 #include <QBuffer>
@@ -112,8 +113,18 @@ TMesuresF::TMesuresF(QWidget *parent) : QWidget(parent, Qt::Window)
     // Tab goes through every control, the table included, and the first
     // is "Relever".
     FTable->setTabKeyNavigation(false);
-    FStrip->setFocusPolicy(Qt::NoFocus);  // charts, nothing to do with a key
-    FGraph->setFocusPolicy(Qt::NoFocus);
+    // The charts do nothing with a key: no focus, neither theirs nor their
+    // drawing's (which a screen reader would call a focusable blank). It
+    // has them as pictures; their figures are in the labels and the table.
+    for (QChartView *chart : std::initializer_list<QChartView *>{FStrip, FGraph}) {
+        chart->setFocusPolicy(Qt::NoFocus);
+        chart->viewport()->setFocusPolicy(Qt::NoFocus);
+        chart->setProperty("image", true);
+    }
+    FStrip->setAccessibleName(QStringLiteral("Chocs par seconde des 60 dernières secondes"));
+    FStrip->setAccessibleDescription(QStringLiteral("Courbe des chocs mesurés chaque seconde, et droite de la théorie"));
+    FGraph->setAccessibleName(QStringLiteral("Graphique du tableau"));
+    FGraph->setAccessibleDescription(QStringLiteral("Les mesures du tableau avec leurs barres d'erreur, et les courbes ajustées"));
     const QList<QWidget *> order{FRelevBout, FSupprBout, FEffacerBout, FAideBout, FBalayBout, FRapideBout,
                                  FAnnulBout, FDureeCombo, FTable, FCopierBout, FEnregBout, FAxeCombo,
                                  FValeurCombo, FImageBout, FGraphOnlyBout, FViews->tabBar(),
@@ -206,7 +217,9 @@ void TMesuresF::BuildForm()
         FDureeCombo->addItem(QStringLiteral(" %1 s").arg(seconds));
     FDureeCombo->setCurrentIndex(std::clamp(MesuresDureeIndex, 0, MesuresDureeCount - 1));
     timeRow->addWidget(FTimeLab, 1);
-    timeRow->addWidget(new QLabel(QStringLiteral("Durée :"), this));
+    auto *dureeLab = new QLabel(QStringLiteral("Durée :"), this);
+    dureeLab->setBuddy(FDureeCombo);  // a screen reader names the list by it
+    timeRow->addWidget(dureeLab);
     timeRow->addWidget(FDureeCombo);
     right->addWidget(FTheoryLab);
     right->addWidget(FGasLab);
@@ -233,6 +246,7 @@ void TMesuresF::BuildForm()
     FSweepBar->setRange(0, 1000);
     FSweepBar->setTextVisible(false);
     FSweepBar->setMinimumWidth(60);
+    FSweepBar->setAccessibleName(QStringLiteral("Avancement du balayage"));
     FAnnulBout = Button(QStringLiteral("&Annuler"), this);
     FAideBout = Button(QStringLiteral("Ai&de"), this);
     auto *aide = FAideBout;
@@ -263,6 +277,7 @@ void TMesuresF::BuildForm()
                                        QStringLiteral("P (u/s²)"), QStringLiteral("± σ (u/s²)"), QStringLiteral("Gaz parfait (u/s²)"),
                                        QStringLiteral("T (K)"), QStringLiteral("P·A/(N·k·T)"), QStringLiteral("± σ"),
                                        QStringLiteral("Chocs entre molécules")});
+    FTable->setAccessibleName(QStringLiteral("Tableau des mesures"));
     FTable->horizontalHeaderItem(FitColumn)->setToolTip(QStringLiteral("Cochée : la ligne entre dans l'ajustement"));
     FTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     FTable->setSelectionBehavior(QAbstractItemView::SelectRows);
@@ -283,6 +298,7 @@ void TMesuresF::BuildForm()
     // The graph and the speeds, one at a time. The speeds' view is made
     // first, so that the graph stays the window's last chart view.
     FViews = new QTabWidget(split);
+    FViews->setAccessibleName(QStringLiteral("Graphique et vitesses"));
     FSpeeds = new SpeedView(FViews);
     FViews->addTab(FSpeeds, QStringLiteral("&Vitesses"));
     auto *graphPane = new QWidget;
@@ -297,13 +313,16 @@ void TMesuresF::BuildForm()
     FAxeCombo->addItems({QStringLiteral(" Volume V"), QStringLiteral(" 1/V"), QStringLiteral(" Nombre de molécules"),
                          QStringLiteral(" Vitesse")});
     FAxeCombo->addItem(QStringLiteral(" Température"));
-    axisRow->addWidget(new QLabel(QStringLiteral("En abscisse :"), graphPane));
+    auto *axeLab = new QLabel(QStringLiteral("En abscisse :"), graphPane);
+    axeLab->setBuddy(FAxeCombo);
+    axisRow->addWidget(axeLab);
     axisRow->addWidget(FAxeCombo);
     // The ordinate beside the abscissa, or below it in the narrow form,
     // where both would keep the window wide at a large zoom (see Arrange).
     FAxisRow = axisRow;
     FValeurRow = new QHBoxLayout;
     FValeurLab = new QLabel(QStringLiteral("En ordonnée :"), graphPane);
+    FValeurLab->setBuddy(FValeurCombo);
     axisRow->addWidget(FValeurLab);
     axisRow->addWidget(FValeurCombo);
     axisRow->addStretch(1);
@@ -585,7 +604,7 @@ void TMesuresF::closeEvent(QCloseEvent *event)
 
 void TMesuresF::keyPressEvent(QKeyEvent *event)
 {
-    if (PresenterKey(event))
+    if (PresenterKey(event, this))
         return;
     switch (event->key()) {
     case Qt::Key_Delete:
@@ -608,15 +627,16 @@ void TMesuresF::keyPressEvent(QKeyEvent *event)
 
 bool TMesuresF::eventFilter(QObject *watched, QEvent *event)
 {
-    // A button or a closed list with the focus would take Space, Enter or
-    // Page Up for itself (a list would change the duration): the
-    // presenter's keys act as in the animation window first.
-    if (event->type() == QEvent::KeyPress && PresenterKey(static_cast<QKeyEvent *>(event)))
+    // A button or a closed list with the focus would take Space or Page Up
+    // for itself (a list would change the duration): the presenter's keys
+    // act as in the animation window first.
+    if (event->type() == QEvent::KeyPress
+        && PresenterKey(static_cast<QKeyEvent *>(event), qobject_cast<QWidget *>(watched)))
         return true;
     return QWidget::eventFilter(watched, event);
 }
 
-bool TMesuresF::PresenterKey(QKeyEvent *event)
+bool TMesuresF::PresenterKey(QKeyEvent *event, QWidget *receiver)
 {
     // Being typed into, a text control keeps its keys (an open list's
     // popup gets them before this window sees them).
@@ -628,7 +648,12 @@ bool TMesuresF::PresenterKey(QKeyEvent *event)
     switch (event->key()) {
     case Qt::Key_Return:
     case Qt::Key_Enter:
-        RecordKey();
+        // A button with the focus is pressed: Enter on "Supprimer" must not
+        // add the very reading it was to remove.
+        if (auto *button = qobject_cast<QAbstractButton *>(receiver))
+            button->click();
+        else
+            RecordKey();
         break;
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
@@ -751,6 +776,7 @@ void TMesuresF::RowsChanged()
             if (c == FitColumn) {
                 item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
                 item->setCheckState(r.InFit ? Qt::Checked : Qt::Unchecked);
+                item->setData(Qt::AccessibleTextRole, QStringLiteral("Ajusté"));  // a tick box without text
             } else {
                 item->setTextAlignment((c == NoteColumn || c == CollisionsColumn ? Qt::AlignLeft : Qt::AlignRight) | Qt::AlignVCenter);
             }
@@ -777,6 +803,8 @@ void TMesuresF::ShowFits()
     if (!text.isEmpty())
         text += QStringLiteral("\nAjustement : %1 (%2)").arg(RowsText(used), GasText(FExperiment.Rows()[std::size_t(used.back())], axis));
     FFitLab->setText(KeepTogether(text));
+    // Empty, the label would be a blank to a screen reader; else its text.
+    FFitLab->setAccessibleName(text.isEmpty() ? QStringLiteral("Aucun ajustement") : QString());
 }
 
 void TMesuresF::ShowSweep()

@@ -27,7 +27,7 @@
 // and a form higher than the window scrolls. Ctrl +, Ctrl - and Ctrl 0 zoom
 // all its type (MesuresZoom), F11 shows the graph alone full screen, and
 // Page Up, Page Down, Space and Enter act as in the animation window from
-// any control.
+// any control, but Enter on a button presses that button.
 
 #include "Experiment.h"
 
@@ -116,10 +116,11 @@ private:
     void ApplyZoom();
     // The "graph only" view: the graph pane alone, full screen.
     void ShowGraphOnly(bool on);
-    // Enter records; Page Up, Page Down and Space go to the animation
-    // window (piston, pause), from any control but one being typed into.
-    // True when the key was taken.
-    bool PresenterKey(QKeyEvent *event);
+    // Enter records (on a button, presses it); Page Up, Page Down and Space
+    // go to the animation window (piston, pause), from any control but one
+    // being typed into. receiver: the widget the key went to. True when the
+    // key was taken.
+    bool PresenterKey(QKeyEvent *event, QWidget *receiver);
     // The table anew, then the fits.
     void RowsChanged();
     // The graph and the fit text of the rows each fit uses.

@@ -206,12 +206,19 @@ SpeedView::SpeedView(QWidget *parent) : QWidget(parent), FBins(std::make_unique<
     // view's own first chart behind.
     FChart = new QChartView(chart, this);
     FChart->setRenderHint(QPainter::Antialiasing);
+    // A picture to a screen reader, which reads its figures below it; no
+    // key does anything to it: no focus, neither its own nor its drawing's.
     FChart->setFocusPolicy(Qt::NoFocus);
+    FChart->viewport()->setFocusPolicy(Qt::NoFocus);
+    FChart->setProperty("image", true);
+    FChart->setAccessibleName(QStringLiteral("Histogramme des vitesses"));
+    FChart->setAccessibleDescription(QStringLiteral("La part des molécules d'azote (bleu) et d'oxygène (rouge) à chaque vitesse, et les courbes de Maxwell-Boltzmann"));
     layout->addWidget(FChart, 1);
     FTextLab = new QLabel(this);
     FTextLab->setObjectName(QStringLiteral("SpeedLab"));
     FTextLab->setWordWrap(true);
     FTextLab->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    FTextLab->setText(SpeedState(*FBins));  // never a blank to a screen reader
     layout->addWidget(FTextLab);
 }
 

@@ -15,7 +15,7 @@
 #include "SettingsStore.h"
 #include "SplashU.h"
 #include "SupLabU.h"
-#include "TestSeed.h"
+#include "ProgramFixture.h"
 #include "ui_MainF.h"
 
 #include <QSignalSpy>
@@ -24,35 +24,6 @@
 #include <QUrlQuery>
 #include <memory>
 
-namespace {
-// The program's windows on a settings file of our own, without the start-up
-// splash.
-struct Program {
-    QTemporaryDir Dir;
-    QStringList Messages;
-    std::unique_ptr<FluxarProgram> Windows;
-
-    explicit Program(const QString &dir = QString())
-    {
-        SetSettingsFile((dir.isEmpty() ? Dir.path() : dir) + QStringLiteral("/Fluxar.conf"));
-        SetSettingsReporter([this](const QString &m) { Messages << m; });
-        Windows = std::make_unique<FluxarProgram>(FluxarProgram::StartupSplash::Never);
-        RandSeed(TestSeed());  // after the windows: the animation window seeds from the clock
-    }
-    TMainF *Main() { return &Windows->Main(); }
-    TSplashF *Splash() { return &Windows->Splash(); }
-    TControlF *Control() { return &Windows->Control(); }
-    TDisplayF *Display() { return &Windows->Display(); }
-    // Ends the run as the program does.
-    void End() { Windows->End(); }
-    ~Program()
-    {
-        Windows.reset();
-        SetSettingsReporter(nullptr);
-        SetSettingsFile(QString());
-    }
-};
-} // namespace
 
 class TestMainWindow : public QObject {
     Q_OBJECT

@@ -41,7 +41,8 @@ void TestControlPanel::formAndEntries()
     QCOMPARE(ui.BoostBout->geometry(), QRect(133, 42, 47, 23));
     QCOMPARE(ui.CloseWinBout->geometry(), QRect(205, 66, 23, 23));
     QVERIFY(!ui.BoostBout->icon().isNull());
-    QCOMPARE(ui.BoostBout->focusPolicy(), Qt::NoFocus);
+    // Tab reaches the picture buttons; a click leaves the focus where it was.
+    QCOMPARE(ui.BoostBout->focusPolicy(), Qt::TabFocus);
 }
 
 void TestControlPanel::listPicks_data()

@@ -516,7 +516,7 @@ void TestDisplayWindow::presenterKeys_data()
     QTest::newRow("Up") << int(Qt::Key_Up) << false << 48;
     QTest::newRow("Page Down") << int(Qt::Key_PageDown) << false << 52;
     QTest::newRow("Down") << int(Qt::Key_Down) << false << 52;
-    QTest::newRow("Up on the count list") << int(Qt::Key_Up) << true << 48;
+    QTest::newRow("Page Up on the count list") << int(Qt::Key_PageUp) << true << 48;
     QTest::newRow("Page Down on the count list") << int(Qt::Key_PageDown) << true << 52;
 }
 
@@ -531,7 +531,7 @@ void TestDisplayWindow::presenterKeys()
     QComboBox *list = f.Panel->Form().NbCombo;
     QTest::keyClick(fromPanel ? static_cast<QWidget *>(list) : f.Display.get(), Qt::Key(key));
     QTEST(int(PCPiston), "pc");
-    QCOMPARE(list->currentIndex(), 7);  // the list did not take the key
+    QCOMPARE(list->currentIndex(), 7);  // the list did not take the key (Up and Down it does)
     QCOMPARE(NbMolecs, 50);
 
     // Escape leaves full screen and does nothing else.

@@ -202,6 +202,11 @@ void TestMesuresWindow::presenterKeysFromEveryControl()
     for (QWidget *w : window.findChildren<QWidget *>())
         if (w->metaObject()->className() == control)
             target = w;
+    // Enter on a button presses that button: on "Relever", it records.
+    if (control == QLatin1String("QPushButton"))
+        for (QPushButton *b : window.findChildren<QPushButton *>())
+            if (b->text() == QStringLiteral("&Relever"))
+                target = b;
     auto *duration = window.findChildren<QComboBox *>().first();
     const int chosen = duration->currentIndex();
 
