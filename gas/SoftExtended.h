@@ -53,22 +53,17 @@ public:
     constexpr bool IsFinite() const { return FExp != SpecialExp; }
     constexpr bool IsNan() const { return FExp == SpecialExp && FSig != 0; }
 
-    friend constexpr SoftExtended operator-(SoftExtended a) { a.FNeg = !a.FNeg; return a; }
-    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return Add(a, b); }
-    friend constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return Add(a, -b); }
-    friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return Mul(a, b); }
-    friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return Div(a, b); }
-    constexpr SoftExtended &operator+=(SoftExtended b) { return *this = *this + b; }
-    constexpr SoftExtended &operator-=(SoftExtended b) { return *this = *this - b; }
-    constexpr SoftExtended &operator*=(SoftExtended b) { return *this = *this * b; }
-    constexpr SoftExtended &operator/=(SoftExtended b) { return *this = *this / b; }
-
-    // IEEE comparisons: a NaN is unordered (every one false but !=), -0 == +0.
-    friend constexpr bool operator==(SoftExtended a, SoftExtended b) { return Compare(a, b) == Equal; }
-    friend constexpr bool operator<(SoftExtended a, SoftExtended b) { return Compare(a, b) == Less; }
-    friend constexpr bool operator>(SoftExtended a, SoftExtended b) { return Compare(b, a) == Less; }
-    friend constexpr bool operator<=(SoftExtended a, SoftExtended b) { const int c = Compare(a, b); return c == Less || c == Equal; }
-    friend constexpr bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
+    friend constexpr SoftExtended operator-(SoftExtended a);
+    friend constexpr SoftExtended operator+(SoftExtended a, SoftExtended b);
+    friend constexpr SoftExtended operator*(SoftExtended a, SoftExtended b);
+    friend constexpr SoftExtended operator/(SoftExtended a, SoftExtended b);
+    friend constexpr bool operator==(SoftExtended a, SoftExtended b);
+    friend constexpr bool operator<(SoftExtended a, SoftExtended b);
+    friend constexpr bool operator<=(SoftExtended a, SoftExtended b);
+    constexpr SoftExtended &operator+=(SoftExtended b);
+    constexpr SoftExtended &operator-=(SoftExtended b);
+    constexpr SoftExtended &operator*=(SoftExtended b);
+    constexpr SoftExtended &operator/=(SoftExtended b);
 
     static SoftExtended Sqrt(SoftExtended a);
     static constexpr SoftExtended Fabs(SoftExtended a) { a.FNeg = false; return a; }
@@ -119,6 +114,29 @@ private:
     std::int32_t FExp = 0;
     bool FNeg = false;
 };
+
+// Declared at namespace scope, not only as hidden friends, so that a type
+// converting to SoftExtended (the 6-byte real) mixes with integers as it
+// mixes with long double: `r < 0`, `2 * r`.
+constexpr SoftExtended operator-(SoftExtended a) { a.FNeg = !a.FNeg; return a; }
+constexpr SoftExtended operator+(SoftExtended a, SoftExtended b) { return SoftExtended::Add(a, b); }
+constexpr SoftExtended operator-(SoftExtended a, SoftExtended b) { return a + -b; }
+constexpr SoftExtended operator*(SoftExtended a, SoftExtended b) { return SoftExtended::Mul(a, b); }
+constexpr SoftExtended operator/(SoftExtended a, SoftExtended b) { return SoftExtended::Div(a, b); }
+constexpr SoftExtended &SoftExtended::operator+=(SoftExtended b) { return *this = *this + b; }
+constexpr SoftExtended &SoftExtended::operator-=(SoftExtended b) { return *this = *this - b; }
+constexpr SoftExtended &SoftExtended::operator*=(SoftExtended b) { return *this = *this * b; }
+constexpr SoftExtended &SoftExtended::operator/=(SoftExtended b) { return *this = *this / b; }
+// IEEE comparisons: a NaN is unordered (every one false but !=), -0 == +0.
+constexpr bool operator==(SoftExtended a, SoftExtended b) { return SoftExtended::Compare(a, b) == SoftExtended::Equal; }
+constexpr bool operator<(SoftExtended a, SoftExtended b) { return SoftExtended::Compare(a, b) == SoftExtended::Less; }
+constexpr bool operator>(SoftExtended a, SoftExtended b) { return b < a; }
+constexpr bool operator<=(SoftExtended a, SoftExtended b)
+{
+    const int c = SoftExtended::Compare(a, b);
+    return c == SoftExtended::Less || c == SoftExtended::Equal;
+}
+constexpr bool operator>=(SoftExtended a, SoftExtended b) { return b <= a; }
 
 constexpr SoftExtended SoftExtended::Pack(bool neg, int exp, U128 m)
 {

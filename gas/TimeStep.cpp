@@ -15,7 +15,7 @@ void StepMolecs()
     const std::int64_t minX = Real48(MinX).OrderKey(), maxX = Real48(MaxX).OrderKey();
     const std::int64_t minY = Real48(MinY).OrderKey(), maxY = Real48(MaxY).OrderKey();
     std::int32_t impacts = 0;
-    long double momentum = 0, squares = 0;
+    Extended momentum = 0, squares = 0;
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
         TMolec &m = Molecs[i];
         m.Phase = std::uint8_t((m.Phase + 1) & 3);
@@ -33,7 +33,7 @@ void StepMolecs()
         if (ky < minY || ky > maxY) {
             if (ky < minY) {  // only the top wall counts
                 ++impacts;
-                const long double p = 2 * MolecMass(i) * fabsl(m.VY.Load());
+                const Extended p = 2 * MolecMass(i) * ext::Fabs(m.VY.Load());
                 momentum += p;
                 squares += p * p;
             }
