@@ -34,8 +34,8 @@ extern bool CollisionsFlag;
 // Pair collisions since the program started (only counted while on).
 extern std::uint64_t CollisionTotal;
 
-constexpr Extended NitrogenMass = 28;  // u
-constexpr Extended OxygenMass = 32;    // u
+constexpr int NitrogenMass = 28;  // u
+constexpr int OxygenMass = 32;    // u
 constexpr int SeparationPasses = 16;
 constexpr double MaxFill = 0.5;
 // A pass that leaves more than this share of the overlap the pass before it
@@ -43,7 +43,11 @@ constexpr double MaxFill = 0.5;
 constexpr double Progress = 0.75;
 
 // Molecule i's mass, u: 1..NbAzote nitrogen, the others oxygen.
-inline Extended MolecMass(std::int32_t i) { return i <= NbAzote ? NitrogenMass : OxygenMass; }
+template <class E = Extended>
+E MolecMass(std::int32_t i)
+{
+    return i <= NbAzote ? NitrogenMass : OxygenMass;
+}
 
 // The collisions of one tick, after the moves (StepMolecs calls it while
 // CollisionsFlag is set).
