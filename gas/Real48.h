@@ -22,11 +22,11 @@
 #include <array>
 #include <cfloat>
 #include <concepts>
-#include <type_traits>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <stdexcept>
+#include <type_traits>
+#include <utility>
 
 struct Real48Overflow : std::overflow_error {
     Real48Overflow() : std::overflow_error("6-byte real overflow") {}

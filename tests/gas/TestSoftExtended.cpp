@@ -8,6 +8,7 @@
 #include "SoftExtended.h"
 
 #include "TestRegistry.h"
+#include "TestSeed.h"
 
 #include <QTest>
 #include <cfloat>
@@ -239,11 +240,11 @@ private:
 
 void TestSoftExtended::againstX87()
 {
-    U64 seed = 20270102;
-    if (qEnvironmentVariableIsSet("FLUXAR_SEED"))
-        seed = qEnvironmentVariable("FLUXAR_SEED").toULongLong();
-    qInfo("seed %llu (set FLUXAR_SEED to repeat another)", static_cast<unsigned long long>(seed));
-    Operands gen(seed);
+    // Constants written as quotients of integers are the literals they replace.
+    QVERIFY(Same(FromX87(0.6L), SoftExtended(3) / 5));
+    QVERIFY(Same(FromX87(0.4L), SoftExtended(2) / 5));
+    QVERIFY(Same(FromX87(0.1L), SoftExtended(1) / 10));
+    Operands gen(TestSeed());
     std::int64_t compared = 0;
     auto expect = [&](const char *op, long double a, long double b, SoftExtended soft, long double hard) {
         ++compared;
