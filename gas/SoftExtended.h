@@ -77,6 +77,10 @@ private:
     static constexpr int MaxExp = 16383, MinNormalExp = -16382, MinExp = -16445;
     static constexpr std::uint64_t Top = std::uint64_t(1) << 63;
     using U128 = unsigned __int128;
+    // std::bit_cast, which the WebAssembly toolchain's library (Debian's
+    // Emscripten 3.1.6) lacks; its compiler has the builtin, as GCC has.
+    static constexpr std::uint64_t BitsOf(double d) { return __builtin_bit_cast(std::uint64_t, d); }
+    static constexpr double DoubleOf(std::uint64_t b) { return __builtin_bit_cast(double, b); }
     enum { Less, Equal, Greater, Unordered };
 
     static constexpr SoftExtended Make(bool neg, std::uint64_t sig, int exp)
@@ -268,7 +272,7 @@ constexpr int SoftExtended::Compare(SoftExtended a, SoftExtended b)
 
 constexpr SoftExtended::SoftExtended(double v)
 {
-    const auto bits = std::bit_cast<std::uint64_t>(v);
+    const auto bits = BitsOf(v);
     const bool neg = bits >> 63;
     const int biased = int(bits >> 52) & 0x7ff;
     const std::uint64_t frac = bits & ((std::uint64_t(1) << 52) - 1);
@@ -288,18 +292,18 @@ constexpr SoftExtended::SoftExtended(double v)
 constexpr SoftExtended::operator double() const
 {
     if (IsNan())
-        return std::bit_cast<double>(std::uint64_t(0x7ff8) << 48);
+        return DoubleOf(std::uint64_t(0x7ff8) << 48);
     const std::uint64_t sign = std::uint64_t(FNeg) << 63;
     if (!IsFinite() || FExp > 1023)
-        return std::bit_cast<double>(sign | std::uint64_t(0x7ff) << 52);
+        return DoubleOf(sign | std::uint64_t(0x7ff) << 52);
     if (FSig == 0)
-        return std::bit_cast<double>(sign);
+        return DoubleOf(sign);
     // Keep 53 bits, fewer below 2^-1022 (lowest bit 2^-1074).
     int shift = 11;
     if (FExp < -1022)
         shift += -1022 - FExp;
     if (shift > 64)
-        return std::bit_cast<double>(sign);  // below half the smallest subnormal
+        return DoubleOf(sign);  // below half the smallest subnormal
     const U128 m = FSig;
     U128 q = m >> shift;
     const U128 rest = m & ((U128(1) << shift) - 1), half = U128(1) << (shift - 1);
@@ -315,12 +319,12 @@ constexpr SoftExtended::operator double() const
             ++exp;
         }
         if (exp > 1023)
-            return std::bit_cast<double>(sign | std::uint64_t(0x7ff) << 52);
+            return DoubleOf(sign | std::uint64_t(0x7ff) << 52);
         out = std::uint64_t(exp + 1023) << 52 | (std::uint64_t(q) & ((std::uint64_t(1) << 52) - 1));
     } else {
         out = std::uint64_t(q);  // a carry to 2^52 is the smallest normal's encoding
     }
-    return std::bit_cast<double>(sign | out);
+    return DoubleOf(sign | out);
 }
 
 constexpr SoftExtended SoftExtended::Trunc(SoftExtended a)

@@ -22,6 +22,7 @@ private slots:
     void overflowThrows();
     void storeMatchesTheBitLevelRule();
     void sumMatchesExtendedArithmetic();
+    void sumRoundsTwice();
     void orderKeyOrdersLikeValues();
 };
 
@@ -201,6 +202,18 @@ void TestReal48::sumMatchesExtendedArithmetic()
     }
     QCOMPARE(Real48::Sum(Real48(5.0), Real48(-5.0)).Bytes(), Bytes{});
     QCOMPARE(Real48::Sum(Real48(0.0), Real48(-2.5)).Bytes(), Real48(-2.5).Bytes());
+}
+
+void TestReal48::sumRoundsTwice()
+{
+    // (1 + 2^-39) - (2^-40 + 2^-70) = 1 + 2^-40 - 2^-70: to 64 bits that is
+    // 1 + 2^-40 (2^-70 is below half a unit), a tie at 40 bits, which goes
+    // away from zero: 1 + 2^-39. Rounded once from wider (binary128), it
+    // would store 1. Exponents 40 apart: the sum goes through Extended.
+    const Real48 a = Real48::FromBytes({0x81, 0x01, 0, 0, 0, 0});
+    const Real48 b = -(ext::Ldexp(Extended(1), -40) + ext::Ldexp(Extended(1), -70));
+    QCOMPARE(Real48::Sum(a, b).Bytes(), a.Bytes());
+    QCOMPARE(Real48(a + b).Bytes(), a.Bytes());
 }
 
 void TestReal48::orderKeyOrdersLikeValues()
