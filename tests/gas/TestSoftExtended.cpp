@@ -162,8 +162,8 @@ long double ToX87(SoftExtended x)
     int e = x.Exponent() + 16383;
     if (sig == 0) {
         e = 0;
-    } else if (e <= 0) {
-        sig >>= 1 - e;
+    } else if (e <= 0) {  // subnormal; operands made below its range become 0
+        sig = 1 - e < 64 ? sig >> (1 - e) : 0;
         e = 0;
     }
     const std::uint16_t se = std::uint16_t((x.Negative() ? 0x8000 : 0) | e);
@@ -198,7 +198,7 @@ public:
     {
         switch (Below(10)) {
         case 0: return 16383 - Below(80);
-        case 1: return -16382 - Below(70);                      // subnormal
+        case 1: return -16382 - Below(64);                      // subnormal
         case 2: return -16382 + Below(80);
         case 3: return Below(32768) - 16382;
         default: return Below(160) - 80;
