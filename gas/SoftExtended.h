@@ -190,9 +190,9 @@ constexpr SoftExtended SoftExtended::Add(SoftExtended a, SoftExtended b)
         a = b;
         b = t;
     }
-    // |a| >= |b|. Both put 63 bits up, with room for a carry above and 63
-    // guard bits below; whatever b loses past those is kept as one sticky
-    // bit, which cannot sway a rounding 63 bits higher.
+    // |a| >= |b|. Both significands move 63 bits up: one bit free above for
+    // a carry, 63 guard bits below; what b loses past those is kept as one
+    // sticky bit, which cannot sway the rounding, 61 bits or more higher.
     const int gap = a.FExp - b.FExp;
     const U128 ma = U128(a.FSig) << 63;
     U128 mb = U128(b.FSig) << 63;
