@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "FluxarProgram.h"
 
+#include "BrowserPage.h"
 #include "BuiltInTexts.h"
 #include "ControlF.h"
 #include "DisplayF.h"
@@ -44,6 +45,21 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     mesures->RestoreTable();  // a lesson goes on after a quit
     FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
     FDisplay->SetMesuresRecorder([mesures] { mesures->RecordKey(); });
+#ifdef Q_OS_WASM
+    // A web page's program never reaches End(): the browser closes or
+    // reloads the page without it, and the message loop never returns. What
+    // End() keeps is kept whenever the page goes out of sight, and as the
+    // menu window closes.
+    WatchPageHidden([this] { KeepState(); });
+    FMain->OnQuit = [this] { KeepState(); };
+#endif
+}
+
+void FluxarProgram::KeepState()
+{
+    FMain->CapturePlaces();
+    FMesures->KeepTable();
+    SaveSettings();
 }
 
 FluxarProgram::~FluxarProgram() { End(); }

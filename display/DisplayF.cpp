@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayF.h"
 
+#include "BrowserScreen.h"
 #include "Collisions.h"
 #include "GasState.h"
 #include "HelpService.h"
@@ -36,6 +37,12 @@ TDisplayF::TDisplayF(QWidget *parent)
     FUi->setupUi(this);
     setWindowTitle(VersionText);
     setFocusPolicy(Qt::StrongFocus);
+    // In a web page Esc leaves the browser's full screen without a key for
+    // the program: the window leaves its own as F5 would.
+    WatchBrowserFullScreenLeft([this] {
+        if (FullScreenFlag)
+            FScreenMenuClick();
+    });
     setAttribute(Qt::WA_QuitOnClose, false);  // closing it goes back to the menu window
     Randomize();
     FSetupPending = true;
@@ -221,7 +228,9 @@ void TDisplayF::ToggleFullScreen()
         // window, stays above it. The new geometry arrives later than this
         // call: the resize event that brings it runs the layout again.
         showFullScreen();
+        SetBrowserFullScreen(true);
     } else {
+        SetBrowserFullScreen(false);
         // The client area goes back inside the saved outer bounds with the
         // frame seen when they were saved.
         showNormal();

@@ -1,0 +1,55 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "BrowserPage.h"
+
+#include <QtGlobal> // Q_OS_WASM
+
+#ifdef Q_OS_WASM
+#include <QCoreApplication>
+#include <QFont>
+#include <QFontDatabase>
+#include <QStringList>
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+
+namespace {
+std::function<void()> HiddenHandler;
+
+// Called from the browser's event, outside Qt's event loop: the work is
+// queued to that loop, which runs it at once, as it runs its own events.
+void PageHidden()
+{
+    if (HiddenHandler)
+        QMetaObject::invokeMethod(QCoreApplication::instance(), HiddenHandler, Qt::QueuedConnection);
+}
+
+EM_JS(void, watch_page_hidden_js, (), {
+    document.addEventListener('visibilitychange', function () {
+        if (document.visibilityState === 'hidden')
+            Module.fluxarPageHidden();
+    });
+});
+} // namespace
+
+EMSCRIPTEN_BINDINGS(fluxar_browser_page)
+{
+    emscripten::function("fluxarPageHidden", &PageHidden);
+}
+
+void PreparePage()
+{
+    for (const char *face : {"Regular", "Bold", "Italic", "BoldItalic"})
+        QFontDatabase::addApplicationFont(QStringLiteral(":/fonts/LiberationSans-%1.ttf").arg(QLatin1String(face)));
+    QFont::insertSubstitution(QStringLiteral("Arial"), QStringLiteral("Liberation Sans"));
+}
+
+void WatchPageHidden(std::function<void()> keep)
+{
+    if (!HiddenHandler)
+        watch_page_hidden_js();
+    HiddenHandler = std::move(keep);
+}
+#else
+void PreparePage() {}
+void WatchPageHidden(std::function<void()>) {}
+#endif

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// node page_e2e.js <page folder> <artifacts folder>
+// The page in headless Chromium, as a pupil uses it: it loads, the menu
+// window shows, a click opens the animation with its panel, the molecules
+// move, F5 takes the browser's full screen, F6 opens the measurement window,
+// a setting changed there survives a reload (kept in IndexedDB), and the
+// console shows no error. Each screenshot goes to the artifacts folder.
+"use strict";
+const fs = require("fs");
+const path = require("path");
+const { serve, launch, waitStarted } = require("./browser");
+
+const [pageFolder, artifacts] = process.argv.slice(2);
+if (!pageFolder || !artifacts) {
+    console.error("usage: node page_e2e.js <page folder> <artifacts folder>");
+    process.exit(2);
+}
+fs.mkdirSync(artifacts, { recursive: true });
+
+// The layout at 1280 x 800, where the menu window and the animation window
+// fill the page: the first link of the menu, the animation's box, the
+// panel's title bar at the bottom right, the measurement window's duration.
+const VIEWPORT = { width: 1280, height: 800 };
+const FIRST_LINK = [145, 47];
+const BOX = [40, 40, 1190, 620];           // inside the walls, above the panel
+const PANEL_TITLE = [1045, 684, 180, 14];
+const DURATION = [1210, 90, 40, 16];        // the text of its combo box
+
+let failures = 0;
+function check(ok, what) {
+    console.log(`${ok ? "ok  " : "FAIL"} ${what}`);
+    if (!ok)
+        ++failures;
+}
+
+async function shot(page, name) {
+    const file = path.join(artifacts, name + ".png");
+    const png = await page.screenshot({ path: file });
+    console.log(`     screenshot ${file}`);
+    return png;
+}
+
+async function main() {
+    const server = await serve(pageFolder);
+    const browser = await launch(VIEWPORT);
+    const { page, errors } = browser;
+    try {
+        await page.addInitScript(() => {
+            const request = Element.prototype.requestFullscreen;
+            window.fluxarFullScreenAsked = 0;
+            Element.prototype.requestFullscreen = function (...options) {
+                ++window.fluxarFullScreenAsked;
+                return request.apply(this, options);
+            };
+        });
+        await page.goto(server.url + "fluxar.html");
+        check(await page.title() === "Fluxar", "the page's title is Fluxar");
+        check((await page.textContent("#chargement")).includes("Chargement de Fluxar..."), "the loading box says Chargement de Fluxar...");
+        await waitStarted(page);
+
+        const menu = await shot(page, "01-menu");
+        // The tiled background and the black link texts: many colours, and
+        // dark pixels where the first link is written.
+        const all = await browser.pixels(menu, [0, 0, VIEWPORT.width, VIEWPORT.height]);
+        const link = await browser.pixels(menu, [40, 36, 210, 22], [0, 0, 0]);
+        check(all.colours > 50, `the menu window is drawn (${all.colours} colours)`);
+        check(link.count > 150, `the first link is written (${link.count} black pixels)`);
+
+        await page.mouse.click(...FIRST_LINK);
+        await page.waitForTimeout(2500);
+        const first = await shot(page, "02-animation");
+        await page.waitForTimeout(1000);
+        const second = await shot(page, "03-animation-later");
+        const red = await browser.pixels(first, BOX, [200, 0, 0]);
+        const blue = await browser.pixels(first, BOX, [0, 20, 200]);
+        check(red.count > 100 && blue.count > 400, `the box holds red and blue molecules (${red.count}, ${blue.count} pixels)`);
+        const title = await browser.pixels(first, [PANEL_TITLE[0] + 150, PANEL_TITLE[1] + 2, 1, 1]);
+        const titleBar = await browser.pixels(first, PANEL_TITLE, title.first);
+        check(titleBar.count > PANEL_TITLE[2] * PANEL_TITLE[3] / 2 && title.first[2] > 150,
+              `the panel's title bar is at the bottom right (${titleBar.count} pixels of rgb(${title.first}))`);
+        const moved = await browser.pixels(first, BOX, null, second);
+        check(moved.count > 200, `the molecules move (${moved.count} pixels of the box changed in 1 s)`);
+
+        // Headless Chromium refuses every page the full screen ("not
+        // granted"): what is checked is that F5 asks the browser for it, and
+        // that the page is not in full screen after F5 again.
+        await page.keyboard.press("F5");
+        await page.waitForTimeout(1500);
+        const asked = await page.evaluate(() => window.fluxarFullScreenAsked);
+        const granted = await page.evaluate(() => document.fullscreenElement !== null);
+        check(asked === 1, `F5 asks the browser for its full screen (${asked} request(s); ${granted ? "granted" : "refused by headless Chromium"})`);
+        await shot(page, "04-full-screen");
+        await page.keyboard.press("F5");
+        await page.waitForTimeout(1500);
+        check(await page.evaluate(() => document.fullscreenElement === null), "F5 again: not in full screen");
+
+        await page.keyboard.press("F6");
+        await page.waitForTimeout(2500);
+        const mesures = await shot(page, "05-mesures");
+        const changed = await browser.pixels(second, [0, 0, VIEWPORT.width, VIEWPORT.height], null, mesures);
+        check(changed.count > VIEWPORT.width * VIEWPORT.height / 3, `F6: the measurement window shows (${changed.count} pixels changed)`);
+
+        // The duration one step down: a setting of the measurement window.
+        await page.mouse.click(DURATION[0] + 30, DURATION[1] + 8);
+        await page.waitForTimeout(700);
+        await page.keyboard.press("ArrowDown");
+        await page.keyboard.press("Enter");
+        await page.mouse.move(600, 600);   // no hover left on the combo box
+        await page.waitForTimeout(1000);
+        const chosen = await shot(page, "06-mesures-duration");
+        const durationChanged = await browser.pixels(mesures, DURATION, null, chosen);
+        check(durationChanged.count > 20, `another duration is chosen (${durationChanged.count} pixels changed)`);
+
+        // The page goes out of sight, as when the pupil changes tab: the
+        // program saves, and the folder reaches IndexedDB.
+        await page.evaluate(() => {
+            Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
+            document.dispatchEvent(new Event("visibilitychange"));
+            delete document.visibilityState;
+        });
+        await page.waitForFunction(() => (qtLoader.module().fluxarSettingsKept || 0) >= 1, null, { timeout: 10000 });
+        check(true, "the settings reached the browser's storage");
+
+        await page.reload();
+        await waitStarted(page);
+        await page.mouse.click(...FIRST_LINK);
+        await page.waitForTimeout(2500);
+        await page.keyboard.press("F6");
+        await page.waitForTimeout(2500);
+        const reloaded = await shot(page, "07-mesures-after-reload");
+        const kept = await browser.pixels(chosen, DURATION, null, reloaded);
+        const notDefault = await browser.pixels(mesures, DURATION, null, reloaded);
+        check(kept.count < 10 && notDefault.count > 20,
+              `after a reload the chosen duration is back (${kept.count} pixels differ from it, ${notDefault.count} from the default)`);
+
+        check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
+    } finally {
+        await browser.close();
+        server.stop();
+    }
+    console.log(failures ? `${failures} check(s) failed` : "all checks passed");
+    process.exit(failures ? 1 : 0);
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exit(1);
+});
