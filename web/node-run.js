@@ -11,6 +11,9 @@ if (!program) {
     console.error("usage: node node-run.js <program>.js [arguments]");
     process.exit(2);
 }
+// Emscripten 3.1.6 takes a global fetch for a browser's and would fetch the
+// .wasm by its file path; without it, it reads the file as Node.js does.
+delete globalThis.fetch;
 const createInstance = require(path.resolve(program));
 createInstance({
     arguments: args,
