@@ -90,9 +90,9 @@ void SetUpSoak()
 // narrower than the molecule's step (the piston squeezed hard): there the
 // model's reflection steps back from where the molecule stood, past the
 // other bound, and the centre need only stay within the box's inner faces.
-bool Escaped(long double c, long double v, int lo, int hi, int faceLo, int faceHi)
+bool Escaped(Extended c, Extended v, int lo, int hi, int faceLo, int faceHi)
 {
-    if (hi - lo < std::fabs(v))
+    if (hi - lo < ext::Fabs(v))
         return c < faceLo || c > faceHi;
     return c < lo || c > hi;
 }

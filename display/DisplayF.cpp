@@ -115,7 +115,7 @@ void TDisplayF::FormShow()
     if (!FSetupPending)
         return;
     FSetupPending = false;
-    MolecSpeed = 5.0L;  // the speed setter scales velocities from this
+    MolecSpeed = 5;  // the speed setter scales velocities from this
     LoadSprites();
     SetSpeedIndex(SpeedMolecsIndex);
     SetSizeIndex(SizeMolecsIndex);

@@ -368,9 +368,9 @@ double CollisionDiameter()
     return fill > MaxFill ? diameter * std::sqrt(MaxFill / fill) : diameter;
 }
 
-bool Bounce(TMolec &a, long double ma, TMolec &b, long double mb, long double dx, long double dy)
+bool Bounce(TMolec &a, Extended ma, TMolec &b, Extended mb, Extended dx, Extended dy)
 {
-    long double vax = a.VX, vay = a.VY, vbx = b.VX, vby = b.VY;
+    Extended vax = a.VX, vay = a.VY, vbx = b.VX, vby = b.VY;
     if (!BounceVelocities(vax, vay, vbx, vby, ma, mb, dx, dy))
         return false;
     a.VX = vax;

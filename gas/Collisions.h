@@ -34,8 +34,8 @@ extern bool CollisionsFlag;
 // Pair collisions since the program started (only counted while on).
 extern std::uint64_t CollisionTotal;
 
-constexpr long double NitrogenMass = 28;  // u
-constexpr long double OxygenMass = 32;    // u
+constexpr int NitrogenMass = 28;  // u
+constexpr int OxygenMass = 32;    // u
 constexpr int SeparationPasses = 16;
 constexpr double MaxFill = 0.5;
 // A pass that leaves more than this share of the overlap the pass before it
@@ -43,7 +43,11 @@ constexpr double MaxFill = 0.5;
 constexpr double Progress = 0.75;
 
 // Molecule i's mass, u: 1..NbAzote nitrogen, the others oxygen.
-inline long double MolecMass(std::int32_t i) { return i <= NbAzote ? NitrogenMass : OxygenMass; }
+template <class E = Extended>
+E MolecMass(std::int32_t i)
+{
+    return i <= NbAzote ? NitrogenMass : OxygenMass;
+}
 
 // The collisions of one tick, after the moves (StepMolecs calls it while
 // CollisionsFlag is set).
@@ -56,4 +60,4 @@ double CollisionDiameter();
 // One elastic collision of a and b, masses ma and mb, along the line from
 // a's centre to b's (dx, dy, not both 0): only when they are closing in.
 // Returns whether they bounced.
-bool Bounce(TMolec &a, long double ma, TMolec &b, long double mb, long double dx, long double dy);
+bool Bounce(TMolec &a, Extended ma, TMolec &b, Extended mb, Extended dx, Extended dy);

@@ -10,8 +10,8 @@ Real48 SpeedFactor;
 std::int32_t ImpactCount = 0;
 std::int32_t ImpactMax = 0;
 std::uint64_t ImpactTotal = 0;
-long double TopMomentumTotal = 0;
-long double TopMomentumSquares = 0;
+Extended TopMomentumTotal = 0;
+Extended TopMomentumSquares = 0;
 std::uint64_t MolecsCreated = 0;
 std::int32_t SceneW = 0, SceneH = 0;
 std::int32_t BoxLeft = 0, BoxTop = 0, BoxRight = 0;
@@ -42,7 +42,7 @@ void ApplyPiston()
     if (PistonY < 2 * MolecRadius + WallThickness)
         PistonY = 2 * MolecRadius + WallThickness;
     ComputeBounds();
-    const long double minY = MinY, maxY = MaxY;
+    const Extended minY = MinY, maxY = MaxY;
     for (int i = 1; i <= NbMolecs; ++i) {
         if (Molecs[i].Y > maxY)
             Molecs[i].Y = maxY;
@@ -53,7 +53,7 @@ void ApplyPiston()
 
 void ClampMolecs()
 {
-    const long double minX = MinX, maxX = MaxX, minY = MinY, maxY = MaxY;
+    const Extended minX = MinX, maxX = MaxX, minY = MinY, maxY = MaxY;
     for (int i = 1; i <= NbMolecs; ++i) {
         TMolec &m = Molecs[i];
         if (m.X < minX)
@@ -72,8 +72,8 @@ void ResetGasState()
     for (TMolec &m : Molecs)
         m = TMolec{};
     NbMolecs = NbAzote = MolecRadius = 0;
-    MolecSpeed = 0.0L;
-    SpeedFactor = 0.0L;
+    MolecSpeed = 0;
+    SpeedFactor = 0;
     ImpactCount = ImpactMax = 0;
     ImpactTotal = MolecsCreated = 0;
     TopMomentumTotal = TopMomentumSquares = 0;

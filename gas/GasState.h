@@ -46,8 +46,8 @@ extern std::uint64_t ImpactTotal;
 // each impact gives it 2 m |VY| (m the molecule's mass, see MolecMass), and
 // the sum of the squares of those, for the scatter of a measurement. Nothing
 // resets them; a measurement takes differences.
-extern long double TopMomentumTotal;
-extern long double TopMomentumSquares;
+extern Extended TopMomentumTotal;
+extern Extended TopMomentumSquares;
 // Molecules created since the program started: a gas drawn anew at the same
 // count (every relayout) shows as a change of this number.
 extern std::uint64_t MolecsCreated;

@@ -12,9 +12,9 @@ namespace {
 ImpactMeter *Plugged = nullptr;
 constexpr double NoValue = std::numeric_limits<double>::quiet_NaN();
 
-// Ticks over which the long double lattice must stay on the step's side of
+// Ticks over which the Extended lattice must stay on the step's side of
 // a bound: the 6-byte sums drift by about an ulp a tick.
-constexpr long double DriftTicks = 65536;
+constexpr Extended DriftTicks = 65536;
 // Beyond this many steps between the turns (a round trip of more than a day)
 // a molecule is left to the formula rather than followed step by step.
 constexpr std::int64_t LongestFollowed = std::int64_t(1) << 20;
@@ -77,7 +77,7 @@ double CollidingFano(double roundTrips) { return FanoFloor + (1 - FanoFloor) * s
 // Poisson sum of the squared impulses (squares), which short windows reach.
 // Within about 20 % of the scatter of long runs, for the same gases.
 // pressure: the one measured, u s^-2, for Z.
-double CollidingMomentumVariance(std::int64_t ticks, double perMoleculeTick, long double squares, double pressure)
+double CollidingMomentumVariance(std::int64_t ticks, double perMoleculeTick, Extended squares, double pressure)
 {
     const double height = MaxY - MinY;
     const std::int32_t n = std::min(NbMolecs, MaxMolecs);
@@ -111,26 +111,26 @@ Orbit MolecOrbit(const TMolec &m)
 {
     if (MaxY < MinY)
         return {};
-    const long double v = fabsl(m.VY);
+    const Extended v = ext::Fabs(m.VY);
     if (!(v > 0))
         return {};
-    const long double y = m.Y, lo = MinY, hi = MaxY;
+    const Extended y = m.Y, lo = MinY, hi = MaxY;
     // The points the molecule stands on are y + k v; a is the top turn, b =
     // a + n v the bottom one.
-    const long double a = y - floorl((y - lo) / v) * v;
-    const long double steps = floorl((hi - a) / v);
-    const long double below = a - lo, above = hi - (a + steps * v);  // both 0..v
-    const long double j = roundl((y - a) / v);                     // y = a + j v
+    const Extended a = y - ext::Floor((y - lo) / v) * v;
+    const Extended steps = ext::Floor((hi - a) / v);
+    const Extended below = a - lo, above = hi - (a + steps * v);  // both 0..v
+    const Extended j = ext::Round((y - a) / v);                     // y = a + j v
     // Two ulps of the largest coordinate, times the ticks the lattice must hold.
-    const long double span = std::max({fabsl(lo), fabsl(hi), 1.0L});
-    const long double margin = ldexpl(1.0L, ilogbl(span) - 38) * (DriftTicks + 2 * steps + 8);
+    const Extended span = std::max({ext::Fabs(lo), ext::Fabs(hi), Extended(1)});
+    const Extended margin = ext::Ldexp(Extended(1), ext::Ilogb(span) - 38) * (DriftTicks + 2 * steps + 8);
     const bool nearBound = below < margin || v - below < margin || above < margin || v - above < margin;
     if (steps < LongestFollowed && (steps <= 2 || nearBound || j < 0 || j > steps)) {
         const Orbit followed = Followed(m.Y, m.VY, 4 * std::int64_t(steps) + 16);
         if (followed.Period)
             return followed;
     }
-    if (!(steps < 1e15L))
+    if (!(steps < Extended(1000000000000000)))
         return {};  // a turn more than millennia away: never, for a class
     const auto n = std::max<std::int64_t>(std::int64_t(steps), 1);
     const auto k = std::clamp<std::int64_t>(std::int64_t(j), 0, n);
@@ -143,11 +143,11 @@ double PredictedRate()
 {
     if (MaxY < MinY)
         return NoValue;
-    long double sum = 0;
+    Extended sum = 0;
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
         const Orbit o = MolecOrbit(Molecs[i]);
         if (o.Period)
-            sum += 1.0L / o.Period;
+            sum += Extended(1) / o.Period;
     }
     return double(sum * TicksPerSecond);
 }
@@ -200,14 +200,14 @@ void ImpactMeter::TakeOrbits()
         FPrediction = KineticRate();
         return;
     }
-    long double sum = 0;
+    Extended sum = 0;
     for (std::int32_t i = 0; i < FOrbits; ++i) {
         const Orbit o = MolecOrbit(Molecs[i + 1]);
         FPeriods[i] = o.Period;
         FPhases[i] = o.Period ? FloorMod(FSamples + o.First, o.Period) : 0;
-        FImpulses[i] = double(2 * MolecMass(i + 1) * fabsl(Molecs[i + 1].VY));
+        FImpulses[i] = double(2 * MolecMass(i + 1) * ext::Fabs(Molecs[i + 1].VY));
         if (o.Period)
-            sum += 1.0L / o.Period;
+            sum += Extended(1) / o.Period;
     }
     FPrediction = double(sum * TicksPerSecond);
 }
@@ -304,7 +304,7 @@ RateMeasure ImpactMeter::Measure(std::int64_t ticks) const
         const double count = std::max(FSetup.Count, 1);
         const double roundTrips = m.Prediction > 0 ? m.Prediction / TicksPerSecond * double(m.Ticks) / count : 0;
         m.Sigma = std::sqrt(double(m.Impacts) * CollidingFano(roundTrips)) / seconds;
-        const long double squares = std::max(FSquares[FSamples & Mask] - FSquares[from & Mask], 0.0L);
+        const Extended squares = std::max(FSquares[FSamples & Mask] - FSquares[from & Mask], Extended(0));
         const double collisions = 2.0 * double(FCollisions[FSamples & Mask] - FCollisions[from & Mask]) / (count * double(m.Ticks));
         const double variance = CollidingMomentumVariance(m.Ticks, collisions, squares, m.Pressure);
         m.PressureSigma = PressureOf(std::sqrt(variance), m.Ticks);
@@ -326,7 +326,7 @@ std::uint64_t ImpactMeter::ImpactsBetween(std::int64_t from, std::int64_t to) co
     return FTotals[to & Mask] - FTotals[from & Mask];
 }
 
-long double ImpactMeter::MomentumBetween(std::int64_t from, std::int64_t to) const
+Extended ImpactMeter::MomentumBetween(std::int64_t from, std::int64_t to) const
 {
     return FMomenta[to & Mask] - FMomenta[from & Mask];
 }

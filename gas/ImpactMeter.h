@@ -53,7 +53,7 @@ struct RateMeasure {
     // The momentum the top wall received over Ticks, u px per tick; the
     // pressure it makes (PressureOf), u s^-2, and its 1-sigma uncertainty,
     // in the same sense as Sigma. NaN without ticks (Momentum 0).
-    long double Momentum = 0;
+    Extended Momentum = 0;
     double Pressure = 0;
     double PressureSigma = 0;
     bool Collisions = false;  // the molecules collided over these ticks
@@ -75,7 +75,7 @@ struct Orbit {
 // smallest of them not below MinY (a) and at the bottom on the largest not
 // above MaxY (b), n = (b - a) / |VY| steps apart: a round trip is 2n ticks,
 // between 2L/|VY| - 4 and 2L/|VY| (L = MaxY - MinY), on average 2 ticks
-// shorter than 2L/|VY|. Worked out from Y in long double;
+// shorter than 2L/|VY|. Worked out from Y in Extended;
 // a molecule that stands within rounding reach of a bound (one the piston
 // put exactly on MaxY, say) or that turns within two steps is followed step
 // by step with the 6-byte arithmetic of the step instead, so the answer is
@@ -152,7 +152,7 @@ public:
     // Impacts in the ticks after sample from up to sample to; both held.
     std::uint64_t ImpactsBetween(std::int64_t from, std::int64_t to) const;
     // The momentum the top wall received over the same ticks, u px per tick.
-    long double MomentumBetween(std::int64_t from, std::int64_t to) const;
+    Extended MomentumBetween(std::int64_t from, std::int64_t to) const;
     // The prediction in force at sample s; held.
     double PredictionAt(std::int64_t s) const;
 
@@ -180,8 +180,8 @@ private:
     Setup FSetup;
     double FPrediction = 0;
     std::uint64_t FTotals[Capacity] = {};
-    long double FMomenta[Capacity] = {};  // TopMomentumTotal
-    long double FSquares[Capacity] = {};  // TopMomentumSquares
+    Extended FMomenta[Capacity] = {};  // TopMomentumTotal
+    Extended FSquares[Capacity] = {};  // TopMomentumSquares
     std::uint64_t FCollisions[Capacity] = {};  // CollisionTotal
     double FPredictions[Capacity] = {};
 

@@ -13,11 +13,11 @@ namespace {
 constexpr double Nan = std::numeric_limits<double>::quiet_NaN();
 }
 
-long double KineticEnergy(std::int32_t first, std::int32_t last)
+Extended KineticEnergy(std::int32_t first, std::int32_t last)
 {
-    long double sum = 0;
+    Extended sum = 0;
     for (std::int32_t i = std::max(first, 1); i <= std::min(last, NbMolecs); ++i) {
-        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+        const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
         sum += MolecMass(i) * (vx * vx + vy * vy) / 2;
     }
     return sum;
@@ -28,7 +28,7 @@ double TemperatureOf(std::int32_t first, std::int32_t last)
     const std::int32_t n = std::min(last, NbMolecs) - std::max(first, 1) + 1;
     if (n <= 0)
         return Nan;
-    const long double perTick = KineticEnergy(first, last) / n;
+    const Extended perTick = KineticEnergy(first, last) / n;
     return double(perTick * TicksPerSecond * TicksPerSecond / BoltzmannScale);
 }
 
@@ -38,7 +38,7 @@ double ReachLength() { return std::max(0, MaxX - MinX); }
 
 double ReachArea() { return ReachLength() * std::max(0, MaxY - MinY); }
 
-double PressureOf(long double momentum, std::int64_t ticks)
+double PressureOf(Extended momentum, std::int64_t ticks)
 {
     const double length = ReachLength();
     if (ticks <= 0 || length <= 0)

@@ -15,13 +15,15 @@
 //
 // Both read the gas and change nothing.
 
+#include "Extended.h"
+
 #include <cstdint>
 
 constexpr double BoltzmannScale = 280;  // u px^2 s^-2 K^-1
 
 // Sum of 1/2 m v^2 over molecules first..last (1-based, inclusive),
 // u px^2 per tick^2.
-long double KineticEnergy(std::int32_t first, std::int32_t last);
+Extended KineticEnergy(std::int32_t first, std::int32_t last);
 // k T / BoltzmannScale of molecules first..last, K; NaN for none.
 double TemperatureOf(std::int32_t first, std::int32_t last);
 // The whole gas, both species, K; NaN without molecules.
@@ -34,7 +36,7 @@ double ReachArea();
 
 // P in u s^-2 from momentum in u px per tick received over ticks by the
 // length ReachLength(); NaN without ticks or length.
-double PressureOf(long double momentum, std::int64_t ticks);
+double PressureOf(Extended momentum, std::int64_t ticks);
 
 // The two-dimensional Maxwell-Boltzmann density of speeds v (px/s) for a
 // mass m (u) at temperature t (K): (m v / kT) exp(-m v^2 / 2kT), per px/s.

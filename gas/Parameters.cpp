@@ -74,10 +74,10 @@ void SetMolecSpeed(std::int32_t speed)
 {
     GasWindow &w = TheGasWindow();
     w.StopTimer();
-    const long double old = MolecSpeed;
+    const Extended old = MolecSpeed;
     MolecSpeed = speed;
     const Real48 ratio = MolecSpeed / old;
-    const long double r = ratio;
+    const Extended r = ratio;
     for (std::int32_t i = 1; i <= NbMolecs; ++i) {
         TMolec &m = Molecs[i];
         m.VX = m.VX * r;

@@ -11,6 +11,10 @@ const std::int32_t SizeTable[SizeTableSize] = {2, 3, 4, 5, 6, 7, 8, 10, 12, 14, 
 const std::int32_t SpeedTable[SpeedTableSize] = {1, 2, 3, 4, 5, 7, 10, 15, 20, 30, 40};
 
 namespace {
+// 0.6 and 0.4 rounded once to Extended, as the literals 0.6L and 0.4L are on
+// the x87 (a literal elsewhere would round to another long double).
+const Extended FactorSpan = Extended(3) / 5, FactorLow = Extended(2) / 5;
+
 // A whole number from lo to hi - 1, or lo itself when the range is empty or inverted.
 std::int32_t DrawIn(std::int32_t lo, std::int32_t hi)
 {
@@ -26,10 +30,10 @@ void AddMolec()
     NbAzote = (NbMolecs * 80) / 100;
     TMolec &m = Molecs[NbMolecs];
     m.Phase = std::uint8_t(Random(4));
-    SpeedFactor = Random() * 0.6L + 0.4L;
+    SpeedFactor = Random() * FactorSpan + FactorLow;
     m.X = DrawIn(MinX, MaxX);
     m.Y = DrawIn(MinY, MaxY);
-    const long double s = MolecSpeed;
+    const Extended s = MolecSpeed;
     m.VX = (s * (Random() * 2) - s) * SpeedFactor;
     m.VY = ComputeVY(m.VX);
 }
@@ -51,11 +55,11 @@ std::int32_t RandomSign()
 
 Real48 ComputeVY(Real48 vx)
 {
-    const long double k = SpeedFactor;
-    const long double sign = RandomSign();
-    const long double s = MolecSpeed;
-    const long double v = vx;
-    return Real48(sqrtl(s * s - v * v) * (sign * k));
+    const Extended k = SpeedFactor;
+    const Extended sign = RandomSign();
+    const Extended s = MolecSpeed;
+    const Extended v = vx;
+    return Real48(ext::Sqrt(s * s - v * v) * (sign * k));
 }
 
 void RegenerateMolecs()

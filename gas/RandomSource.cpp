@@ -45,14 +45,14 @@ std::int32_t PcgRandom::Next(std::int32_t n)
     return std::int32_t(m >> 32);
 }
 
-long double PcgRandom::NextReal()
+Extended PcgRandom::NextReal()
 {
     const std::uint64_t bits = (std::uint64_t(Next32()) << 32) | Next32();
-    return (long double)(bits >> 11) * 0x1p-53L;
+    return Extended(bits >> 11) * Extended(0x1p-53);
 }
 
 std::int32_t Random(std::int32_t n) { return Current->Next(n); }
-long double Random() { return Current->NextReal(); }
+Extended Random() { return Current->NextReal(); }
 
 void Randomize()
 {

@@ -4,6 +4,8 @@
 // user; what matters to the model is which draws are made and in which
 // order, so tests can plug in a scripted source.
 
+#include "Extended.h"
+
 #include <cstdint>
 
 class RandomSource {
@@ -12,7 +14,7 @@ public:
     // A whole number 0..n-1, each equally likely; n <= 0 gives 0.
     virtual std::int32_t Next(std::int32_t n) = 0;
     // A real number in [0, 1).
-    virtual long double NextReal() = 0;
+    virtual Extended NextReal() = 0;
 };
 
 // The generator the program uses (PCG-XSH-RR 32, 64-bit state).
@@ -21,7 +23,7 @@ public:
     explicit PcgRandom(std::uint64_t seed = 0) { Seed(seed); }
     void Seed(std::uint64_t seed);
     std::int32_t Next(std::int32_t n) override;
-    long double NextReal() override;
+    Extended NextReal() override;
 
 private:
     std::uint32_t Next32();
@@ -29,7 +31,7 @@ private:
 };
 
 std::int32_t Random(std::int32_t n);  // Random(n): 0..n-1; Random(0) = 0
-long double Random();                 // Random: [0, 1)
+Extended Random();                 // Random: [0, 1)
 
 // Seeds the program's generator from the clock (the animation window does it
 // once, when it is created).

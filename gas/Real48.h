@@ -7,20 +7,26 @@
 // significant byte first; the top bit of byte 5 is the sign.
 //   value = (-1)^s * (1 + f / 2^39) * 2^(e - 129)
 //
-// Loading into long double (x87 extended, 64-bit significand) is exact. Every
+// Loading into Extended (64-bit significand, see Extended.h) is exact. Every
 // store rounds to 40 significant bits, to nearest with ties away from zero;
 // a biased exponent of 0 or less stores 0, one above 255 throws
 // Real48Overflow (the gas model never gets near it). Arithmetic between a
-// load and a store is plain long double, so `a = a + b` rounds once, at the
+// load and a store is plain Extended, so `a = a + b` rounds once, at the
 // store, exactly like the model asks for.
+//
+// Loads, stores and Sum exist for both forms of Extended (LoadAs<E>, From<E>,
+// Sum<E>), so that a benchmark can run the software one beside the x87 one.
+
+#include "Extended.h"
 
 #include <array>
+#include <cfloat>
+#include <concepts>
 #include <cstdint>
 #include <cstring>
-#include <utility>
 #include <stdexcept>
-
-static_assert(sizeof(long double) >= 10, "the 6-byte real needs the x87 extended long double");
+#include <type_traits>
+#include <utility>
 
 struct Real48Overflow : std::overflow_error {
     Real48Overflow() : std::overflow_error("6-byte real overflow") {}
@@ -29,18 +35,33 @@ struct Real48Overflow : std::overflow_error {
 class Real48 {
 public:
     constexpr Real48() = default;
-    Real48(long double v) { Store(v); }  // NOLINT: stores convert implicitly, like the language we mirror
+    Real48(Extended v) { Store(v); }  // NOLINT: stores convert implicitly, like the language we mirror
+    // Integers and doubles directly: the software Extended is a class, and
+    // C++ allows only one user conversion on the way.
+    template <class T>
+        requires std::integral<T> || std::same_as<T, double>
+    Real48(T v) : Real48(Extended(v)) {}  // NOLINT
+    template <class T>
+        requires std::integral<T> || std::same_as<T, double>
+    Real48 &operator=(T v) { Store(Extended(v)); return *this; }
 
-    Real48 &operator=(long double v) { Store(v); return *this; }
-    operator long double() const { return Load(); }  // NOLINT
+    Real48 &operator=(Extended v) { Store(v); return *this; }
+    operator Extended() const { return Load(); }  // NOLINT
+    explicit operator double() const { return ToDouble(); }
 
-    long double Load() const;
-    void Store(long double v);
+    Extended Load() const { return LoadAs<Extended>(); }
+    void Store(Extended v) { *this = From(v); }
+    // E is long double (only where it is the x87 format) or SoftExtended.
+    template <class E>
+    E LoadAs() const;
+    template <class E>
+    static Real48 From(E v);
 
     // a + b computed in extended precision and stored: the same result as
     // Real48(a.Load() + b.Load()), done on the significands in integers when
     // the extended sum is exact (exponents at most 23 apart), which is the
     // common case of a position plus a velocity.
+    template <class E = Extended>
     static Real48 Sum(Real48 a, Real48 b);
     // The value as a double: exact (40 significant bits fit in 53), and done
     // on the bits, without the x87 unit.
@@ -71,6 +92,9 @@ private:
     // The value with biased exponent e and 40-bit magnitude sig * 2^(e-129-39)
     // where sig may have any width: rounded to 40 bits, ties away from zero.
     static Real48 FromScaled(bool negative, std::uint64_t sig, int e);
+    // The value (-1)^negative * n * 2^(e - 39), n of exactly 40 bits, or 0
+    // below the range.
+    static Real48 Pack(bool negative, std::uint64_t n, int e);
     [[noreturn]] static void ThrowOverflow();
     // The six bytes as the low 48 bits of a word (byte 0 lowest): whole-word
     // loads and stores keep the tick free of partial-width memory traffic.
@@ -103,66 +127,95 @@ inline long double Pow2(int k) { return PowerTable.Of[MinPow2 + k]; }
 
 } // namespace real48_detail
 
-inline long double Real48::Load() const
+template <class E>
+inline E Real48::LoadAs() const
 {
     const std::uint64_t w = FWord;
     const int e = int(w & 0xff);
-    if (e == 0)
-        return 0.0L;
-    const std::uint64_t f = w >> 8;
-    // 40-bit significand with its hidden bit, signed, so that one integer
-    // load and one exact scaling give the value.
-    auto sig = std::int64_t((f & ((std::uint64_t(1) << 39) - 1)) | (std::uint64_t(1) << 39));
-    const auto negative = std::int64_t(f >> 39);
-    sig = (sig ^ -negative) + negative;
-    return (long double)sig * real48_detail::Pow2(e - RealBias48 - 39);
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        if (e == 0)
+            return 0;
+        // The 40-bit significand with its hidden bit, moved to the top.
+        const std::uint64_t sig = (((w >> 8) & FractionMask) | (std::uint64_t(1) << 39)) << 24;
+        return SoftExtended::FromParts(w & SignBit, sig, e - RealBias48);
+    } else {
+        static_assert(std::is_same_v<E, long double> && LDBL_MANT_DIG == 64, "long double only as the x87 format");
+        if (e == 0)
+            return 0.0L;
+        const std::uint64_t f = w >> 8;
+        // 40-bit significand with its hidden bit, signed, so that one integer
+        // load and one exact scaling give the value.
+        auto sig = std::int64_t((f & ((std::uint64_t(1) << 39) - 1)) | (std::uint64_t(1) << 39));
+        const auto negative = std::int64_t(f >> 39);
+        sig = (sig ^ -negative) + negative;
+        return (long double)sig * real48_detail::Pow2(e - RealBias48 - 39);
+    }
 }
 
-inline void Real48::Store(long double v)
+template <class E>
+inline Real48 Real48::From(E v)
 {
-    // Ties away from zero only look at the first dropped bit, so the top 41
-    // bits of the significand decide everything. A double holds 53: convert
-    // the magnitude to double (an 8-byte spill the CPU forwards, where the
-    // 10-byte x87 form would stall the tick) and undo the conversion's own
-    // rounding with the exact residue, so the double's bits are |v| truncated.
-    const long double a = v < 0 ? -v : v;
-    const double d = double(a);
-    const bool roundedUp = a - (long double)d < 0;  // exact: d is within one ulp of a
-    std::uint64_t bits;
-    std::memcpy(&bits, &d, 8);
-    const int biased = int(bits >> 52) & 0x7ff;  // a -0.0 keeps its sign bit
-    if (biased == 0x7ff)
-        ThrowOverflow();  // infinity, NaN, or far beyond the format
-    int e = biased - 1023;
-    if (e < -131) {  // zero, or below the smallest 6-byte real even after rounding
-        FWord = 0;
-        return;
-    }
-    if (e > 127)
-        ThrowOverflow();
-    std::uint64_t sig = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
-    sig -= roundedUp;
-    if (sig < (std::uint64_t(1) << 52)) {  // d was a power of two: |v| lies just below it
-        sig = (std::uint64_t(1) << 53) - 1;
-        --e;
-    }
-    // Keep 40 bits, adding the first dropped one (bit 12): ties away from zero.
-    std::uint64_t n = (sig + (std::uint64_t(1) << 12)) >> 13;
-    if (n == (std::uint64_t(1) << 40)) {  // carried into the exponent
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        if (!v.IsFinite())
+            ThrowOverflow();
+        if (v.IsZero())
+            return Real48();
+        // Keep 40 of the 64 bits, adding the first dropped one: ties away from zero.
+        std::uint64_t n = (v.Significand() >> 23) + 1;
         n >>= 1;
-        ++e;
+        int e = v.Exponent();
+        if (n >> 40) {  // carried into the exponent
+            n >>= 1;
+            ++e;
+        }
+        return Pack(v.Negative(), n, e);
+    } else {
+        static_assert(std::is_same_v<E, long double> && LDBL_MANT_DIG == 64, "long double only as the x87 format");
+        // Ties away from zero only look at the first dropped bit, so the top 41
+        // bits of the significand decide everything. A double holds 53: convert
+        // the magnitude to double (an 8-byte spill the CPU forwards, where the
+        // 10-byte x87 form would stall the tick) and undo the conversion's own
+        // rounding with the exact residue, so the double's bits are |v| truncated.
+        const long double a = v < 0 ? -v : v;
+        const double d = double(a);
+        const bool roundedUp = a - (long double)d < 0;  // exact: d is within one ulp of a
+        std::uint64_t bits;
+        std::memcpy(&bits, &d, 8);
+        const int biased = int(bits >> 52) & 0x7ff;  // a -0.0 keeps its sign bit
+        if (biased == 0x7ff)
+            ThrowOverflow();  // infinity, NaN, or far beyond the format
+        int e = biased - 1023;
+        if (e < -131)  // zero, or below the smallest 6-byte real even after rounding
+            return Real48();
+        if (e > 127)
+            ThrowOverflow();
+        std::uint64_t sig = (bits & ((std::uint64_t(1) << 52) - 1)) | (std::uint64_t(1) << 52);
+        sig -= roundedUp;
+        if (sig < (std::uint64_t(1) << 52)) {  // d was a power of two: |v| lies just below it
+            sig = (std::uint64_t(1) << 53) - 1;
+            --e;
+        }
+        // Keep 40 bits, adding the first dropped one (bit 12): ties away from zero.
+        std::uint64_t n = (sig + (std::uint64_t(1) << 12)) >> 13;
+        if (n == (std::uint64_t(1) << 40)) {  // carried into the exponent
+            n >>= 1;
+            ++e;
+        }
+        return Pack(v < 0, n, e);
     }
+}
+
+inline Real48 Real48::Pack(bool negative, std::uint64_t n, int e)
+{
     const int exp = e + RealBias48;
-    if (exp <= 0) {
-        FWord = 0;
-        return;
-    }
+    if (exp <= 0)
+        return Real48();
     if (exp > 255)
         ThrowOverflow();
-    std::uint64_t f = n & ((std::uint64_t(1) << 39) - 1);
-    if (v < 0)
+    std::uint64_t f = n & FractionMask;
+    if (negative)
         f |= std::uint64_t(1) << 39;
-    FWord = (f << 8) | std::uint64_t(exp);
+    return FromWord((f << 8) | std::uint64_t(exp));
 }
 
 inline double Real48::ToDouble() const
@@ -203,6 +256,7 @@ inline double Real48::ToDouble() const
     return FromWord(((sig & FractionMask) | (std::uint64_t(negative) << 39)) << 8 | std::uint64_t(e));
 }
 
+template <class E>
 [[gnu::always_inline]] inline Real48 Real48::Sum(Real48 a, Real48 b)
 {
     int ea = int(a.FWord & 0xff), eb = int(b.FWord & 0xff);
@@ -214,7 +268,7 @@ inline double Real48::ToDouble() const
         return a;  // b is 0
     const int shift = ea - eb;
     if (shift > 23)
-        return Real48(a.Load() + b.Load());  // the extended sum rounds: let the FPU do it
+        return From(a.LoadAs<E>() + b.LoadAs<E>());  // the extended sum rounds: let Extended do it
     const std::uint64_t hidden = std::uint64_t(1) << 39;
     const std::uint64_t sa = (((a.FWord >> 8) & FractionMask) | hidden) << shift;
     const std::uint64_t sb = ((b.FWord >> 8) & FractionMask) | hidden;

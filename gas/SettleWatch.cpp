@@ -11,7 +11,7 @@ namespace {
 SettleWatch *Plugged = nullptr;
 // |VY| of every molecule, sorted in part when the gas changes: fixed, so that
 // a tick never allocates.
-long double Speeds[MaxMolecs];
+Extended Speeds[MaxMolecs];
 } // namespace
 
 void SetTickWatch(SettleWatch *watch) { Plugged = watch; }
@@ -24,20 +24,20 @@ std::int64_t SettleWatch::SpreadTicks()
     if (height <= 0 || n <= 0)
         return 0;
     for (std::int32_t i = 0; i < n; ++i)
-        Speeds[i] = fabsl(Molecs[i + 1].VY);
+        Speeds[i] = ext::Fabs(Molecs[i + 1].VY);
     // The tenth slowest: index n / 10, the slowest of fewer than 10.
-    long double *tenth = Speeds + n / 10;
+    Extended *tenth = Speeds + n / 10;
     std::nth_element(Speeds, tenth, Speeds + n);
-    const long double q = std::max(*tenth, fabsl(static_cast<long double>(MolecSpeed)) / 5);
+    const Extended q = std::max(*tenth, ext::Fabs(static_cast<Extended>(MolecSpeed)) / 5);
     if (!(q > 0))
         return 0;  // a gas standing still never spreads: nothing to wait for
-    const double plain = double(SpreadRounds * 2.0L * height / q);
+    const double plain = double(SpreadRounds * Extended(2) * height / q);
     if (!CollisionsFlag)
         return std::int64_t(std::ceil(plain));
-    long double speeds = 0;
+    Extended speeds = 0;
     for (std::int32_t i = 1; i <= n; ++i) {
-        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
-        speeds += sqrtl(vx * vx + vy * vy);
+        const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
+        speeds += ext::Sqrt(vx * vx + vy * vy);
     }
     const double mean = double(speeds / n);
     const double area = double(BoxRight - BoxLeft) * (PistonY - BoxTop);
@@ -53,7 +53,7 @@ SettleWatch::SettleWatch() : FSpreadAt(SpreadTicks()), FLayout(Current()) {}
 SettleWatch::Layout SettleWatch::Current()
 {
     return {NbMolecs, MolecRadius, MinX, MaxX, MinY, MaxY, BoxLeft, BoxRight, BoxTop, PistonY,
-            MolecsCreated, static_cast<long double>(MolecSpeed), CollisionsFlag};
+            MolecsCreated, static_cast<Extended>(MolecSpeed), CollisionsFlag};
 }
 
 void SettleWatch::Sample()

@@ -35,6 +35,8 @@
 // spreads no further and the time jump and the fast sweep spread it as real
 // time does. Only reads the gas; no allocation.
 
+#include "Extended.h"
+
 #include <cstdint>
 
 class SettleWatch {
@@ -71,7 +73,7 @@ private:
     struct Layout {
         std::int32_t Count, Radius, MinX, MaxX, MinY, MaxY, Left, Right, Top, Piston;
         std::uint64_t Created;
-        long double Speed;
+        Extended Speed;
         bool Collide;
     };
     static Layout Current();

@@ -5,51 +5,19 @@
 #include "GasState.h"
 #include "GasWindow.h"
 #include "ImpactMeter.h"
+#include "MoveMolecs.h"
 #include "SettleWatch.h"
-
-#include <cmath>
 
 void StepMolecs()
 {
-    // Bounds are whole numbers, so comparing order keys is comparing values.
-    const std::int64_t minX = Real48(MinX).OrderKey(), maxX = Real48(MaxX).OrderKey();
-    const std::int64_t minY = Real48(MinY).OrderKey(), maxY = Real48(MaxY).OrderKey();
-    std::int32_t impacts = 0;
-    long double momentum = 0, squares = 0;
-    for (std::int32_t i = 1; i <= NbMolecs; ++i) {
-        TMolec &m = Molecs[i];
-        m.Phase = std::uint8_t((m.Phase + 1) & 3);
-        // The trial position is the new position unless the velocity turns:
-        // then the molecule steps back from where it stood.
-        const Real48 nx = Real48::Sum(m.X, m.VX);
-        const Real48 ny = Real48::Sum(m.Y, m.VY);
-        const std::int64_t kx = nx.OrderKey(), ky = ny.OrderKey();
-        if (kx < minX || kx > maxX) {
-            m.VX = m.VX.Negated();
-            m.X = Real48::Sum(m.X, m.VX);
-        } else {
-            m.X = nx;
-        }
-        if (ky < minY || ky > maxY) {
-            if (ky < minY) {  // only the top wall counts
-                ++impacts;
-                const long double p = 2 * MolecMass(i) * fabsl(m.VY.Load());
-                momentum += p;
-                squares += p * p;
-            }
-            m.VY = m.VY.Negated();
-            m.Y = Real48::Sum(m.Y, m.VY);
-        } else {
-            m.Y = ny;
-        }
-    }
+    const TopWallImpacts<Extended> top = MoveMolecs<Extended>();
     if (CollisionsFlag)
         CollideMolecs();
-    TopMomentumTotal += momentum;
-    TopMomentumSquares += squares;
+    TopMomentumTotal += top.Momentum;
+    TopMomentumSquares += top.Squares;
     // Modular: a hidden counter runs for hours and wraps past 2^31 - 1.
-    ImpactCount = std::int32_t(std::uint32_t(ImpactCount) + std::uint32_t(impacts));
-    ImpactTotal += std::uint64_t(impacts);
+    ImpactCount = std::int32_t(std::uint32_t(ImpactCount) + std::uint32_t(top.Count));
+    ImpactTotal += std::uint64_t(top.Count);
     if (ImpactMeter *meter = TickMeter())
         meter->Sample();
     if (SettleWatch *watch = TickWatch())

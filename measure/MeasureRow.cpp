@@ -10,7 +10,7 @@ MeasureRow CurrentRow(const RateMeasure &measure)
     row.Volume = GasVolume();
     row.Width = BoxRight - BoxLeft;
     row.Count = NbMolecs;
-    row.Speed = int(MolecSpeed.Load() + 0.5L);
+    row.Speed = int(MolecSpeed.Load() + 0.5);
     row.Radius = MolecRadius;
     row.Rate = measure.Rate;
     row.Sigma = measure.Sigma;

@@ -20,7 +20,7 @@ std::int32_t HeightAt(std::int32_t pc)
 std::array<std::int32_t, PistonSweep::Points> PistonSweep::Places()
 {
     const std::int32_t lowest = HeightAt(100);
-    const std::int32_t speed = std::int32_t(MolecSpeed.Load() + 0.5L);
+    const std::int32_t speed = std::int32_t(MolecSpeed.Load() + 0.5);
     std::int32_t wanted = std::max(2 * MolecRadius, 20 * speed);
     if (wanted > lowest / 2)
         wanted = lowest / 2;

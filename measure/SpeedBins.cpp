@@ -57,7 +57,7 @@ SpeedBins::SpeedBins(std::int64_t stretch, std::int64_t gap)
 
 SpeedBins::Setup SpeedBins::Current()
 {
-    return {NbMolecs, NbAzote, MolecRadius, static_cast<long double>(MolecSpeed), MolecsCreated, CollisionsFlag};
+    return {NbMolecs, NbAzote, MolecRadius, static_cast<Extended>(MolecSpeed), MolecsCreated, CollisionsFlag};
 }
 
 std::int64_t SpeedBins::Covered() const
@@ -101,8 +101,8 @@ bool SpeedBins::Take(std::int64_t tick)
     const double width = FLayout.Width;
     const std::int32_t n = std::min(NbMolecs, MaxMolecs);
     for (std::int32_t i = 1; i <= n; ++i) {
-        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
-        const double v = double(sqrtl(vx * vx + vy * vy) * TicksPerSecond);
+        const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
+        const double v = double(ext::Sqrt(vx * vx + vy * vy) * TicksPerSecond);
         const int species = i <= NbAzote ? Nitrogen : Oxygen;
         // floor(v / width) below the top; beyond it, or NaN, the last bin.
         const double at = v / width;

@@ -30,6 +30,8 @@
 // so a bin a..b holds N (exp(-m a^2 / 2kT) - exp(-m b^2 / 2kT)) of N
 // molecules. Fixed arrays: Take allocates nothing.
 
+#include "Extended.h"
+
 #include <cstdint>
 
 // Species, by molecule number: 1..NbAzote nitrogen, the others oxygen.
@@ -113,7 +115,7 @@ public:
 private:
     struct Setup {
         std::int32_t Count, Azote, Radius;
-        long double Speed;
+        Extended Speed;
         std::uint64_t Created;
         bool Collide;
         friend bool operator==(const Setup &, const Setup &) = default;

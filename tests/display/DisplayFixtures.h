@@ -50,7 +50,7 @@ inline void MakeTestSprites(int radius)
         }
 }
 
-inline void PlaceAt(int i, long double x, long double y, int phase = 0)
+inline void PlaceAt(int i, Extended x, Extended y, int phase = 0)
 {
     Molecs[i].X = x;
     Molecs[i].Y = y;

@@ -193,8 +193,8 @@ void TestSceneRenderer::placementRoundsHalvesToEven()
     MakeTestSprites(3);
     NbMolecs = 2;
     NbAzote = 2;
-    PlaceAt(1, 40.5L, 30.5L);  // drawn at (40, 30): x 37..42
-    PlaceAt(2, 81.5L, 60);     // drawn at (82, 60): x 79..84
+    PlaceAt(1, 40.5, 30.5);  // drawn at (40, 30): x 37..42
+    PlaceAt(2, 81.5, 60);     // drawn at (82, 60): x 79..84
     DrawScene(nullptr);
     const QRgb blue = TestColour(SpriteNitrogen, 0);
     QCOMPARE(SceneBitmap.pixel(36, 30), BlackPx);
@@ -327,7 +327,7 @@ void TestSceneRenderer::frameAllocatesNothing()
     NbMolecs = 500;
     NbAzote = 400;
     for (int i = 1; i <= 500; ++i)
-        PlaceAt(i, 20 + (i * 37) % 523 + 0.25L, 20 + (i * 53) % 349 + 0.5L, i % 4);
+        PlaceAt(i, 20 + (i * 37) % 523 + 0.25, 20 + (i * 53) % 349 + 0.5, i % 4);
     ControlShown = false;
     NullSink sink;
     DrawScene(&sink);

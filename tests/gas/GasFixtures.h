@@ -14,7 +14,7 @@
 class ScriptedRandom final : public RandomSource {
 public:
     std::deque<std::int32_t> Ints;     // answers to Random(n), in order
-    std::deque<long double> Reals;     // answers to Random
+    std::deque<Extended> Reals;     // answers to Random
     QStringList Log;                   // "R(4)", "R" ...
 
     std::int32_t Next(std::int32_t n) override
@@ -26,12 +26,12 @@ public:
         Ints.pop_front();
         return v;
     }
-    long double NextReal() override
+    Extended NextReal() override
     {
         Log << QStringLiteral("R");
         if (Reals.empty())
-            return 0.5L;
-        const long double v = Reals.front();
+            return 0.5;
+        const Extended v = Reals.front();
         Reals.pop_front();
         return v;
     }
@@ -86,7 +86,7 @@ inline void LayOutBox(int w, int h, int radius, int pcPiston = 100)
 }
 
 // Puts molecule i at (x, y) with velocity (vx, vy).
-inline void PlaceMolec(int i, long double x, long double y, long double vx, long double vy)
+inline void PlaceMolec(int i, Extended x, Extended y, Extended vx, Extended vy)
 {
     Molecs[i].X = x;
     Molecs[i].Y = y;

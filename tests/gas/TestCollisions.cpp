@@ -40,11 +40,11 @@ private:
 
 namespace {
 
-long double Energy()
+Extended Energy()
 {
-    long double e = 0;
+    Extended e = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
-        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+        const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
         e += (i <= NbAzote ? 28 : 32) * (vx * vx + vy * vy) / 2;
     }
     return e;
@@ -138,7 +138,7 @@ void TestCollisions::bounce()
     QFETCH(double, mb);
     QFETCH(QList<double>, before);
     QFETCH(QList<double>, after);
-    TMolec a{0.0L, 0.0L, before[0], before[1], 0}, b{dx, dy, before[2], before[3], 0};
+    TMolec a{0.0, 0.0, before[0], before[1], 0}, b{dx, dy, before[2], before[3], 0};
     QTEST(Bounce(a, ma, b, mb, dx, dy), "bounced");
     const double got[] = {double(a.VX), double(a.VY), double(b.VX), double(b.VY)};
     for (int k = 0; k < 4; ++k)
@@ -158,7 +158,7 @@ void TestCollisions::impactGivesTwiceTheMomentum()
     NbMolecs = 5;
     NbAzote = 4;
     for (int i = 1; i <= 5; ++i)
-        PlaceMolec(i, 100.0L * i, 200, 0, 0);
+        PlaceMolec(i, Extended(100) * i, 200, 0, 0);
     PlaceMolec(2, 200, MinY + 1, 0, -3);  // nitrogen: 2 * 28 * 3
     PlaceMolec(5, 500, MinY + 2, 0.5, -2.5);  // oxygen: 2 * 32 * 2.5
     StepMolecs();
@@ -187,7 +187,7 @@ void TestCollisions::energyKept()
 {
     const std::uint64_t seed = TestSeed();
     MakeGas(1920, 1080, 6, 300, 10, seed);
-    const long double start = Energy();
+    const Extended start = Energy();
     std::uint64_t collisionsBefore = CollisionTotal;
     for (int tick = 0; tick < 100000; ++tick)
         StepMolecs();
@@ -209,7 +209,7 @@ void TestCollisions::noPairLeftOverlapping()
     // diameter). The piston dragged up to 70 % and back, 1 % a tick, piles
     // molecules onto its face; 2 s after it stops they are apart again.
     MakeGas(1920, 1080, 50, 100, 10, seed);
-    const long double start = Energy();
+    const Extended start = Energy();
     for (int tick = 0; tick < 400; ++tick) {
         if (tick >= 100 && tick < 160) {
             PCPiston = 100 - (tick < 130 ? tick - 100 : 160 - tick);
@@ -219,13 +219,13 @@ void TestCollisions::noPairLeftOverlapping()
         const double diameter = CollisionDiameter();
         QVERIFY(diameter <= 100 && diameter > 80);
         for (int a = 1; a <= NbMolecs; ++a) {
-            const long double ax = Molecs[a].X, ay = Molecs[a].Y;
+            const Extended ax = Molecs[a].X, ay = Molecs[a].Y;
             QVERIFY(ax >= MinX && ax <= MaxX && ay >= MinY && ay <= MaxY);
             if (tick < 10 || (tick >= 100 && tick < 200))
                 continue;
             for (int b = a + 1; b <= NbMolecs; ++b) {
-                const long double dx = Molecs[b].X - ax, dy = Molecs[b].Y - ay;
-                const double d = double(sqrtl(dx * dx + dy * dy));
+                const Extended dx = Molecs[b].X - ax, dy = Molecs[b].Y - ay;
+                const double d = double(ext::Sqrt(dx * dx + dy * dy));
                 if (d < diameter - 2)
                     QFAIL(qPrintable(QStringLiteral("tick %1: %2 and %3 overlap, %4 px apart").arg(tick).arg(a).arg(b).arg(d)));
             }
@@ -247,17 +247,17 @@ void TestCollisions::equilibrium()
     // two.
     const int snapshots = 100, gap = 400;
     std::vector<double> energies[2];  // 1/2 m v^2 of nitrogen, oxygen
-    long double sum[2] = {0, 0};
+    Extended sum[2] = {0, 0};
     // Per snapshot: <m vy^2> / <m vx^2>, and oxygen's mean energy over
     // nitrogen's; their scatter over the snapshots gives the bounds.
     std::vector<double> axes, species;
-    const long double momentum = TopMomentumTotal;
+    const Extended momentum = TopMomentumTotal;
     for (int s = 0; s < snapshots; ++s) {
         for (int t = 0; t < gap; ++t)
             StepMolecs();
-        long double vx2 = 0, vy2 = 0, e[2] = {0, 0};
+        Extended vx2 = 0, vy2 = 0, e[2] = {0, 0};
         for (int i = 1; i <= NbMolecs; ++i) {
-            const long double vx = Molecs[i].VX, vy = Molecs[i].VY, m = i <= NbAzote ? 28 : 32;
+            const Extended vx = Molecs[i].VX, vy = Molecs[i].VY, m = i <= NbAzote ? 28 : 32;
             vx2 += m * vx * vx;
             vy2 += m * vy * vy;
             const int kind = i <= NbAzote ? 0 : 1;
@@ -269,7 +269,7 @@ void TestCollisions::equilibrium()
         axes.push_back(double(vy2 / vx2));
         species.push_back(double((e[1] / (NbMolecs - NbAzote)) / (e[0] / NbAzote)));
     }
-    const long double kt = (sum[0] + sum[1]) / (snapshots * NbMolecs);
+    const Extended kt = (sum[0] + sum[1]) / (snapshots * NbMolecs);
     // In two dimensions the speeds follow f(v) = (m v / kT) exp(-m v^2 / 2kT)
     // exactly when the energy E = 1/2 m v^2 is exponential with mean kT,
     // the same for both species: its distribution is 1 - exp(-E / kT).

@@ -55,7 +55,7 @@ void TestGeometry::pistonBringsMoleculesIntoTheRange()
     LayOutBox(563, 400, 10);
     NbMolecs = 4;
     PlaceMolec(1, 100, 180, 1, 2);     // exactly on the new MaxY: stays
-    PlaceMolec(2, 100, 180.5L, 1, 2);  // half a pixel below: lifted
+    PlaceMolec(2, 100, 180.5, 1, 2);  // half a pixel below: lifted
     PlaceMolec(3, 100, 25, 1, -2);     // above the range by more than a step: brought down
     PlaceMolec(4, 100, 300, -3, 4);    // well below: lifted, velocity kept
     PCPiston = 50;
@@ -101,7 +101,7 @@ void TestGeometry::clampMolecs()
     MinY = minY;
     MaxY = maxY;
     NbMolecs = 1;
-    PlaceMolec(1, x, y, 2.5L, -1.5L);
+    PlaceMolec(1, x, y, 2.5, -1.5);
     Molecs[1].Phase = 3;
     ClampMolecs();
     QTEST(double(Molecs[1].X), "expectX");

@@ -250,7 +250,7 @@ void TestImpactMeter::collisionsPredictFromTheVelocities()
     // A collision changes a velocity: the next tick predicts from the new
     // one, 2 instead of 4 px per tick: 0.1835333 / s, and the measurement
     // goes on. Over both ticks the prediction is their mean.
-    Molecs[3].VY = 2.0L;
+    Molecs[3].VY = 2.0;
     StepMolecs();
     QCOMPARE(meter.MeasuredTicks(), std::int64_t(2));
     QVERIFY2(std::abs(meter.Prediction() - 0.1835332846356113) < 1e-12, qPrintable(QString::number(meter.Prediction(), 'g', 15)));
@@ -261,10 +261,10 @@ void TestImpactMeter::collisionsPredictFromTheVelocities()
     // every other tick, 10 a second, not 4 / (2 (6 - 4)) = 1 a tick.
     MaxY = MinY + 6;
     for (int i = 1; i <= 3; ++i)
-        Molecs[i].Y = MinY + 3.0L;
-    Molecs[1].VY = 0.0L;
-    Molecs[2].VY = 4.0L;
-    Molecs[3].VY = 1.0L;
+        Molecs[i].Y = MinY + 3.0;
+    Molecs[1].VY = 0.0;
+    Molecs[2].VY = 4.0;
+    Molecs[3].VY = 1.0;
     StepMolecs();
     QVERIFY2(std::abs(meter.Prediction() - (10 + 20 * 1.0 / 10)) < 1e-12, qPrintable(QString::number(meter.Prediction(), 'g', 15)));
 }
@@ -284,7 +284,7 @@ void TestImpactMeter::collidingShortWindowIsPoisson()
     for (int t = 0; t < 10; ++t) {
         ImpactTotal += 4;
         TopMomentumTotal += 400;
-        TopMomentumSquares += 4 * 100.0L * 100.0L;
+        TopMomentumSquares += 4 * 100.0 * 100.0;
         meter.Sample();
     }
     const RateMeasure m = meter.Measure(10);
@@ -396,7 +396,7 @@ void TestImpactMeter::predictionAndVolumeByHand()
     // Squeezed to one molecule: every molecule hits every other tick.
     MinY = MaxY = 30;
     for (int i = 1; i <= 3; ++i)
-        Molecs[i].Y = 30.0L;
+        Molecs[i].Y = 30.0;
     QCOMPARE(PredictedRate(), 3 * 20.0 / 2);
     MaxY = 29;  // not laid out: no prediction
     QVERIFY(std::isnan(PredictedRate()));
@@ -434,11 +434,11 @@ void TestImpactMeter::orbitsAreTheStepsOwn()
     QFETCH(int, seed);
     MakeGas(w, h, radius, pc, speed, count, std::uint64_t(seed));
     std::vector<Orbit> orbits;
-    long double kinetic = 0;
+    Extended kinetic = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
         orbits.push_back(MolecOrbit(Molecs[i]));
         QVERIFY(orbits.back().Period > 0);
-        kinetic += fabsl(Molecs[i].VY) / (2.0L * std::max(MaxY - MinY, 1)) * 20;
+        kinetic += ext::Fabs(Molecs[i].VY) / (2.0 * std::max(MaxY - MinY, 1)) * 20;
     }
     ImpactMeter meter;
     SetTickMeter(&meter);

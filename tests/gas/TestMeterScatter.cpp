@@ -38,12 +38,12 @@ namespace {
 // its y alone with the step's rule; 0 if none within a million ticks.
 std::int64_t FollowedPeriod(const TMolec &m)
 {
-    const long double top = MinY, bottom = MaxY;
+    const Extended top = MinY, bottom = MaxY;
     Real48 y = m.Y, vy = m.VY;
     std::int64_t last = -1;
     for (std::int64_t t = 0; t < 1000000; ++t) {
         const Real48 trial = Real48::Sum(y, vy);
-        const long double ty = trial;
+        const Extended ty = trial;
         if (ty < top || ty > bottom) {
             vy = vy.Negated();
             y = Real48::Sum(y, vy);
@@ -123,12 +123,12 @@ void TestMeterScatter::thirtyFreshGases()
         const int settle = 2000 + int(settling() % 2000);
         for (int t = 0; t < settle; ++t)
             StepMolecs();
-        long double truth = 0, momentum = 0;
+        Extended truth = 0, momentum = 0;
         for (int i = 1; i <= NbMolecs; ++i) {
             const std::int64_t period = FollowedPeriod(Molecs[i]);
             if (period) {
-                truth += 20.0L / period;
-                momentum += 2 * (i <= NbAzote ? 28 : 32) * fabsl(Molecs[i].VY) / period;  // u px per tick
+                truth += Extended(20) / period;
+                momentum += 2 * (i <= NbAzote ? 28 : 32) * ext::Fabs(Molecs[i].VY) / period;  // u px per tick
             }
         }
         // Per second (x 20) and per px of the reach, per second again (x 20).

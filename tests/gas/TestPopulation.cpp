@@ -54,7 +54,7 @@ void TestPopulation::addMolecDrawsInOrder()
     LayOutBox(563, 389, 12);  // X 32..531, Y 32..357
     MolecSpeed = 5;
     FScript.Ints = {2, 100, 200, 1, 1, 2};  // phase, X, Y, then the sign: 0, 0, +1
-    FScript.Reals = {0.5L, 0.75L};          // speed factor, VX
+    FScript.Reals = {0.5, 0.75};          // speed factor, VX
     SetRandomSource(&FScript);
     AddMolec();
 
@@ -113,14 +113,14 @@ void TestPopulation::newMoleculesStayInTheirRanges()
     for (int i = 1; i <= 500; ++i) {
         AddMolec();
         const TMolec &m = Molecs[i];
-        const long double k = SpeedFactor, s = MolecSpeed, vx = m.VX, vy = m.VY;
-        QVERIFY(k >= 0.4L && k < 1.0L);
+        const Extended k = SpeedFactor, s = MolecSpeed, vx = m.VX, vy = m.VY;
+        QVERIFY(k >= Extended(2) / 5 && k < 1);
         QVERIFY(m.Phase < 4);
         const double x = double(m.X), y = double(m.Y);
         QVERIFY(x == std::floor(x) && x >= MinX && x < MaxX);
         QVERIFY(y == std::floor(y) && y >= MinY && y < MaxY);
-        QVERIFY(vx >= -k * s - 1e-9L && vx < k * s + 1e-9L);
-        QVERIFY(std::fabs(double(fabsl(vy) - k * sqrtl(s * s - vx * vx))) < 1e-9);
+        QVERIFY(vx >= -k * s - 1e-9 && vx < k * s + 1e-9);
+        QVERIFY(std::fabs(double(ext::Fabs(vy) - k * ext::Sqrt(s * s - vx * vx))) < 1e-9);
     }
     QCOMPARE(NbMolecs, 500);
     QCOMPARE(NbAzote, 400);
@@ -260,7 +260,7 @@ void TestPopulation::speedChangeRescalesVelocities()
     }
     // 5 -> 7 uses the ratio rounded to a 6-byte real first.
     SetSpeedIndex(5);
-    const long double ratio = Real48(7.0L / 5.0L).Load();
+    const Extended ratio = Real48(Extended(7) / 5).Load();
     QCOMPARE(Molecs[1].VX.Bytes(), Real48(vx[1] * ratio).Bytes());
 }
 

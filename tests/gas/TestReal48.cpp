@@ -22,6 +22,7 @@ private slots:
     void overflowThrows();
     void storeMatchesTheBitLevelRule();
     void sumMatchesExtendedArithmetic();
+    void sumRoundsTwice();
     void orderKeyOrdersLikeValues();
 };
 
@@ -45,7 +46,7 @@ void TestReal48::storedBytes()
     QFETCH(int, which);
     QFETCH(Bytes, bytes);
     // Computed in extended precision, as the model does, then stored.
-    const long double values[] = {1.0L / 10.0L, 1.0L / 3.0L, -1.0L / 10.0L, 1.0L, 563, -2.5L, 0.0L, -0.0L};
+    const Extended values[] = {Extended(1) / 10, Extended(1) / 3, Extended(-1) / 10, 1, 563, -2.5, 0.0, -0.0};
     QCOMPARE(Real48(values[which]).Bytes(), bytes);
 }
 
@@ -69,19 +70,19 @@ void TestReal48::rounding_data()
     QTest::newRow("integer exact") << "2147483647" << 129 + 30 << qint64(0x7FFFFFFE00LL) << false;
 }
 
-static long double Parse(const QString &what)
+static Extended Parse(const QString &what)
 {
-    const long double one = 1.0L;
-    if (what == "1+2^-40") return one + ldexpl(1, -40);
-    if (what == "-(1+2^-40)") return -(one + ldexpl(1, -40));
-    if (what == "1+2^-40-2^-62") return one + ldexpl(1, -40) - ldexpl(1, -62);
-    if (what == "1+2^-40+2^-62") return one + ldexpl(1, -40) + ldexpl(1, -62);
-    if (what == "2-2^-41") return 2 - ldexpl(1, -41);
-    if (what == "2^-128") return ldexpl(1, -128);
-    if (what == "2^-129") return ldexpl(1, -129);
-    if (what == "2^-5000") return ldexpl(1, -5000);
-    if (what == "2^126") return ldexpl(1, 126);
-    if (what == "2147483647") return 2147483647.0L;
+    const Extended one = 1;
+    if (what == "1+2^-40") return one + ext::Ldexp(Extended(1), -40);
+    if (what == "-(1+2^-40)") return -(one + ext::Ldexp(Extended(1), -40));
+    if (what == "1+2^-40-2^-62") return one + ext::Ldexp(Extended(1), -40) - ext::Ldexp(Extended(1), -62);
+    if (what == "1+2^-40+2^-62") return one + ext::Ldexp(Extended(1), -40) + ext::Ldexp(Extended(1), -62);
+    if (what == "2-2^-41") return 2 - ext::Ldexp(Extended(1), -41);
+    if (what == "2^-128") return ext::Ldexp(Extended(1), -128);
+    if (what == "2^-129") return ext::Ldexp(Extended(1), -129);
+    if (what == "2^-5000") return ext::Ldexp(Extended(1), -5000);
+    if (what == "2^126") return ext::Ldexp(Extended(1), 126);
+    if (what == "2147483647") return 2147483647;
     qFatal("unknown value");
 }
 
@@ -110,33 +111,41 @@ void TestReal48::loadIsExact()
         {0xFF, 0x55, 0xAA, 0x55, 0xAA, 0x55}, {0x7D, 0xCD, 0xCC, 0xCC, 0xCC, 0xCC},
     };
     for (const Bytes &p : patterns) {
-        const long double v = Real48::FromBytes(p);
+        const Extended v = Real48::FromBytes(p);
         QCOMPARE(Real48(v).Bytes(), p);
     }
     // Exponent 0 is zero whatever the fraction bytes hold.
     QCOMPARE(double(Real48::FromBytes({0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}).Load()), 0.0);
     // Rounding happens at the store, not in between: the sum of two stored
     // values is exact in extended precision before it is stored again.
-    const Real48 a = 1.0L / 3.0L;
-    const long double sum = a + a;
+    const Real48 a = Extended(1) / 3;
+    const Extended sum = a + a;
     QCOMPARE(double(sum - (a.Load() * 2)), 0.0);
 }
 
 void TestReal48::overflowThrows()
 {
-    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{ldexpl(1, 127)});
-    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{-ldexpl(1, 200)});
-    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{HUGE_VALL});
+    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{ext::Ldexp(Extended(1), 127)});
+    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{-ext::Ldexp(Extended(1), 200)});
+    QVERIFY_THROWS_EXCEPTION(Real48Overflow, Real48{Extended(HUGE_VAL)});
 }
 
-// The rounding rule read straight off the x87 bits: keep the top 40 bits of
-// the 64-bit significand, add the first dropped bit, carry into the exponent.
-static Bytes ReferenceStore(long double v)
+// The rounding rule read straight off the bits (the x87's, or the software
+// form's parts): keep the top 40 bits of the 64-bit significand, add the
+// first dropped bit, carry into the exponent.
+template <class E>
+static Bytes ReferenceStore(E v)
 {
     std::uint64_t mant;
     std::uint16_t se;
-    std::memcpy(&mant, &v, 8);
-    std::memcpy(&se, reinterpret_cast<const char *>(&v) + 8, 2);
+    if constexpr (std::is_same_v<E, SoftExtended>) {
+        mant = v.Significand();
+        const int biased = v.Exponent() + 16383;
+        se = std::uint16_t((v.Negative() ? 0x8000 : 0) | (v.IsZero() || biased <= 0 ? 0 : biased));
+    } else {
+        std::memcpy(&mant, &v, 8);
+        std::memcpy(&se, reinterpret_cast<const char *>(&v) + 8, 2);
+    }
     if ((se & 0x7fff) == 0 || !(mant >> 63))
         return Bytes{};
     int e = (se & 0x7fff) - 16383 + 129;
@@ -156,7 +165,7 @@ static Bytes ReferenceStore(long double v)
 
 // Random values with full 64-bit significands over the exponents that matter,
 // plus the patterns near ties and carries that random bits rarely hit.
-static long double RandomExtended(std::mt19937_64 &gen, int minExp, int maxExp)
+static Extended RandomExtended(std::mt19937_64 &gen, int minExp, int maxExp)
 {
     std::uint64_t mant = gen() | (std::uint64_t(1) << 63);
     switch (gen() % 4) {
@@ -165,7 +174,7 @@ static long double RandomExtended(std::mt19937_64 &gen, int minExp, int maxExp)
     default: break;
     }
     const int e = minExp + int(gen() % std::uint64_t(maxExp - minExp + 1));
-    const long double v = ldexpl((long double)mant, e - 63);
+    const Extended v = ext::Ldexp((Extended)mant, e - 63);
     return (gen() & 1) ? -v : v;
 }
 
@@ -173,7 +182,7 @@ void TestReal48::storeMatchesTheBitLevelRule()
 {
     std::mt19937_64 gen(7);
     for (int i = 0; i < 200000; ++i) {
-        const long double v = RandomExtended(gen, -140, 126);
+        const Extended v = RandomExtended(gen, -140, 126);
         const Bytes expected = ReferenceStore(v);
         if (Real48(v).Bytes() != expected)
             QFAIL(qPrintable(QStringLiteral("store of %1 differs").arg(double(v), 0, 'g', 20)));
@@ -187,12 +196,24 @@ void TestReal48::sumMatchesExtendedArithmetic()
         // Positions and velocities: exponents close together and far apart.
         const Real48 a = RandomExtended(gen, -40, 12);
         const Real48 b = (i % 5 == 0) ? a.Negated() : Real48(RandomExtended(gen, -40, 12));
-        const long double exact = a.Load() + b.Load();
+        const Extended exact = a.Load() + b.Load();
         if (Real48::Sum(a, b).Bytes() != ReferenceStore(exact) || Real48::Sum(b, a).Bytes() != ReferenceStore(exact))
             QFAIL(qPrintable(QStringLiteral("%1 + %2 differs").arg(double(a), 0, 'g', 20).arg(double(b), 0, 'g', 20)));
     }
-    QCOMPARE(Real48::Sum(Real48(5.0L), Real48(-5.0L)).Bytes(), Bytes{});
-    QCOMPARE(Real48::Sum(Real48(0.0L), Real48(-2.5L)).Bytes(), Real48(-2.5L).Bytes());
+    QCOMPARE(Real48::Sum(Real48(5.0), Real48(-5.0)).Bytes(), Bytes{});
+    QCOMPARE(Real48::Sum(Real48(0.0), Real48(-2.5)).Bytes(), Real48(-2.5).Bytes());
+}
+
+void TestReal48::sumRoundsTwice()
+{
+    // (1 + 2^-39) - (2^-40 + 2^-70) = 1 + 2^-40 - 2^-70: to 64 bits that is
+    // 1 + 2^-40 (2^-70 is below half a unit), a tie at 40 bits, which goes
+    // away from zero: 1 + 2^-39. Rounded once from wider (binary128), it
+    // would store 1. Exponents 40 apart: the sum goes through Extended.
+    const Real48 a = Real48::FromBytes({0x81, 0x01, 0, 0, 0, 0});
+    const Real48 b = -(ext::Ldexp(Extended(1), -40) + ext::Ldexp(Extended(1), -70));
+    QCOMPARE(Real48::Sum(a, b).Bytes(), a.Bytes());
+    QCOMPARE(Real48(a + b).Bytes(), a.Bytes());
 }
 
 void TestReal48::orderKeyOrdersLikeValues()
@@ -204,7 +225,7 @@ void TestReal48::orderKeyOrdersLikeValues()
         QCOMPARE(a.OrderKey() < b.OrderKey(), a.Load() < b.Load());
         QCOMPARE(a.OrderKey() == b.OrderKey(), a.Load() == b.Load());
     }
-    QCOMPARE(Real48(0.0L).OrderKey(), Real48(-0.0L).OrderKey());
+    QCOMPARE(Real48(0.0).OrderKey(), Real48(-0.0).OrderKey());
 }
 
 FLUXAR_TEST(TestReal48)

@@ -143,9 +143,9 @@ void TestExperiment::pressureAndIdealCheck()
     MesuresDureeIndex = 3;  // 30 s
     Experiment e;
     const double reach = MaxX - MinX, height = MaxY - MinY;
-    long double energy = 0, wall = 0;
+    Extended energy = 0, wall = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
-        const long double vx = Molecs[i].VX, vy = fabsl(Molecs[i].VY), m = i <= NbAzote ? 28 : 32;
+        const Extended vx = Molecs[i].VX, vy = ext::Fabs(Molecs[i].VY), m = i <= NbAzote ? 28 : 32;
         energy += m * (vx * vx + vy * vy) / 2;
         wall += m * vy * vy * height / (height - vy);
     }

@@ -652,9 +652,9 @@ void TestMesuresWindow::pressureTemperatureAndIdealCheck()
     for (QLabel *label : {pressure, temperature, ideal})
         QCOMPARE(label->text(), QStringLiteral("—"));
     // Every molecule's 1/2 m v^2, in K: times 20^2 / 280.
-    long double energy = 0;
+    Extended energy = 0;
     for (int i = 1; i <= NbMolecs; ++i) {
-        const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+        const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
         energy += (i <= NbAzote ? 28 : 32) * (vx * vx + vy * vy) / 2;
     }
     const double kelvin = double(energy / NbMolecs * 400 / 280);

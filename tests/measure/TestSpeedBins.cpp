@@ -227,8 +227,8 @@ void TestSpeedBins::newGasStartsAgain()
     case 2: // as SetMolecSpeed: every velocity scaled
         MolecSpeed = 10;
         for (int i = 1; i <= NbMolecs; ++i) {
-            Molecs[i].VX = Molecs[i].VX * 2.0L;
-            Molecs[i].VY = Molecs[i].VY * 2.0L;
+            Molecs[i].VX = Molecs[i].VX * 2.0;
+            Molecs[i].VY = Molecs[i].VY * 2.0;
         }
         break;
     case 3: RegenerateMolecs(); break;
@@ -285,13 +285,13 @@ void TestSpeedBins::relaxedGasFollowsMaxwellBoltzmann()
         StepMolecs();
     const int snapshots = 100, gap = 40;
     SpeedBins bins(snapshots * gap, gap);
-    long double energy = 0;  // 1/2 m v², px² per tick²
+    Extended energy = 0;  // 1/2 m v², px² per tick²
     for (int s = 0; s < snapshots; ++s) {
         for (int t = 0; t < gap; ++t)
             StepMolecs();
         QVERIFY(bins.Take((s + 1) * gap));
         for (int i = 1; i <= NbMolecs; ++i) {
-            const long double vx = Molecs[i].VX, vy = Molecs[i].VY;
+            const Extended vx = Molecs[i].VX, vy = Molecs[i].VY;
             energy += (i <= NbAzote ? 28 : 32) * (vx * vx + vy * vy) / 2;
         }
     }
