@@ -4,6 +4,8 @@
 #include <QtGlobal> // Q_OS_WASM
 
 #ifdef Q_OS_WASM
+#include "DisplayF.h"
+
 #include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -31,9 +33,13 @@ EM_JS(void, watch_page_hidden_js, (), {
 });
 } // namespace
 
+// For the page's speed measurement (tests/web/page_speed.js).
+double Ticks() { return double(AnimationTicks); }
+
 EMSCRIPTEN_BINDINGS(fluxar_browser_page)
 {
     emscripten::function("fluxarPageHidden", &PageHidden);
+    emscripten::function("fluxarTicks", &Ticks);
 }
 
 void PreparePage()

@@ -177,10 +177,13 @@ void TDisplayF::changeEvent(QEvent *event)
         FPlacement->WindowStateChanged();
 }
 
+std::uint64_t AnimationTicks = 0;
+
 void TDisplayF::TimerTimer()
 {
     StepMolecs();
     DrawScene();
+    ++AnimationTicks;
 }
 
 void TDisplayF::TimeJump()

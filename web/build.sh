@@ -3,7 +3,8 @@
 # Builds Fluxar for the web browser (Qt for WebAssembly) against the static
 # Qt that build-qt.sh makes once in the cache folder:
 #   build-web/            the page, ready for any static web server:
-#                         fluxar.html, qtloader.js, fluxar.js, fluxar.wasm, Lisezmoi.txt
+#                         fluxar.html, qtloader.js, fluxar.js, fluxar.wasm, Lisezmoi.txt,
+#                         fluxar.png, and gzip-compressed copies (.gz) of the big ones
 #   build-web/cmake/      the CMake build (the gas tests and the benchmark too)
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -35,6 +36,11 @@ fi
 say "building $BUILD"
 start=$(date +%s)
 cmake --build "$BUILD" -j3
+# Compressed copies beside the files, for servers that send those as they
+# are (nginx's gzip_static, for one); -n: no name or time inside, so builds match.
+for f in fluxar.wasm fluxar.js qtloader.js; do
+    gzip -9 -n -k -f "$PAGE/$f"
+done
 raw=$(stat -c %s "$PAGE/fluxar.wasm")
-packed=$(gzip -9c "$PAGE/fluxar.wasm" | wc -c)
+packed=$(stat -c %s "$PAGE/fluxar.wasm.gz")
 say "page ready in $PAGE ($(( $(date +%s) - start )) s): fluxar.wasm $raw bytes, $packed gzip-compressed"
