@@ -293,8 +293,19 @@ void TMainF::QuitMenuClick() { close(); }
 
 void TMainF::PreferencesMenuClick()
 {
+#ifdef Q_OS_WASM
+    // In a web page a dialog's own event loop, started from a menu, spins
+    // without end with Qt 6.4 (events it may not deliver stay pending): the
+    // dialog opens without one, and the hints follow its closing.
+    if (OptionF) {
+        connect(OptionF, &QDialog::finished, this, &TMainF::ApplyHints, Qt::UniqueConnection);
+        OptionF->open();
+        return;
+    }
+#else
     if (OptionF)
         OptionF->exec();
+#endif
     ApplyHints();
 }
 
