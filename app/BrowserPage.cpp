@@ -6,7 +6,6 @@
 #ifdef Q_OS_WASM
 #include "DisplayF.h"
 
-#include <QCoreApplication>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
@@ -17,12 +16,12 @@
 namespace {
 std::function<void()> HiddenHandler;
 
-// Called from the browser's event, outside Qt's event loop: the work is
-// queued to that loop, which runs it at once, as it runs its own events.
+// Run at once, from the browser's event: work queued to Qt's loop would not
+// run any more when the page is being closed or reloaded.
 void PageHidden()
 {
     if (HiddenHandler)
-        QMetaObject::invokeMethod(QCoreApplication::instance(), HiddenHandler, Qt::QueuedConnection);
+        HiddenHandler();
 }
 
 EM_JS(void, watch_page_hidden_js, (), {

@@ -12,6 +12,8 @@
 #include "SettingsStore.h"
 #include "SplashU.h"
 
+#include <QTimer>
+
 FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FHelp(helpFile)
 {
     InitBuiltInTexts();
@@ -52,6 +54,13 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     // menu window closes.
     WatchPageHidden([this] { KeepState(); });
     FMain->OnQuit = [this] { KeepState(); };
+    // A page closed or reloaded at once loses the write its hidden event
+    // starts (the browser drops it with the page): what is kept is kept
+    // every 10 s as well, so at most the last seconds' changes are lost.
+    auto *keeper = new QTimer(FMain.get());
+    keeper->setInterval(10000);
+    QObject::connect(keeper, &QTimer::timeout, [this] { KeepState(); });
+    keeper->start();
 #endif
 }
 

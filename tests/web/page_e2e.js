@@ -167,6 +167,30 @@ async function main() {
         check(kept.count < 10 && notDefault.count > 20,
               `after a reload the chosen duration is back (${kept.count} pixels differ from it, ${notDefault.count} from the default)`);
 
+        // Reloaded at once, with no time out of sight: the settings kept
+        // every 10 s are back (the write the reload itself starts is lost).
+        // Two steps up this time: neither the default nor the value kept.
+        await page.mouse.click(DURATION[0] + 30, DURATION[1] + 8);
+        await page.waitForTimeout(700);
+        await page.keyboard.press("ArrowUp");
+        await page.keyboard.press("ArrowUp");
+        await page.keyboard.press("Enter");
+        await page.mouse.move(600, 600);
+        await page.waitForTimeout(11000);
+        const chosenAgain = await shot(page, "08-mesures-duration-again");
+        await page.reload();
+        await waitStarted(page);
+        await page.mouse.click(...FIRST_LINK);
+        await page.waitForTimeout(2500);
+        await page.keyboard.press("F6");
+        await page.waitForTimeout(2500);
+        const reloadedAgain = await shot(page, "09-mesures-after-direct-reload");
+        const keptAgain = browser.pixels(chosenAgain, DURATION, null, reloadedAgain);
+        const changedAgain = browser.pixels(chosen, DURATION, null, chosenAgain);
+        const notDefaultAgain = browser.pixels(mesures, DURATION, null, chosenAgain);
+        check(changedAgain.count > 20 && notDefaultAgain.count > 20 && keptAgain.count < 10,
+              `a reload 11 s after a change keeps it (${changedAgain.count} pixels changed, ${keptAgain.count} differ after)`);
+
         check(errors.length === 0, `no console error${errors.length ? ": " + errors.join(" | ") : ""}`);
     } finally {
         await browser.close();
