@@ -147,12 +147,16 @@ async function main() {
 
         // The page goes out of sight, as when the pupil changes tab: the
         // program saves, and the folder reaches IndexedDB.
+        // Writes done so far (the program keeps its state every 10 s too):
+        // the one the hidden page starts is the next, and none may still run.
+        const before = await page.evaluate(() => qtLoader.module().fluxarSettingsKept || 0);
         await page.evaluate(() => {
             Object.defineProperty(document, "visibilityState", { value: "hidden", configurable: true });
             document.dispatchEvent(new Event("visibilitychange"));
             delete document.visibilityState;
         });
-        await page.waitForFunction(() => (qtLoader.module().fluxarSettingsKept || 0) >= 1, null, { timeout: 10000 });
+        await page.waitForFunction((count) => (qtLoader.module().fluxarSettingsKept || 0) > count
+                                               && !qtLoader.module().fluxarSyncing, before, { timeout: 10000 });
         check(true, "the settings reached the browser's storage");
 
         await page.reload();
