@@ -12,6 +12,12 @@
 #                          Windows into ./build-windows (the first run also
 #                          builds a static Qt, 20 minutes to an hour; see windows/)
 #   ./dev.sh windows-test  the same, then the Windows tests under Wine
+#   ./dev.sh web           build Fluxar for the web browser into ./build-web,
+#                          a folder any static web server can host (the first
+#                          run also builds a static Qt for WebAssembly; see web/)
+#   ./dev.sh web-serve     the same page served on http://127.0.0.1:8000/fluxar.html
+#   ./dev.sh web-test      build it, then its tests: the model under Node.js,
+#                          the page in headless Chromium
 set -euo pipefail
 cd "$(dirname "$0")"
 
@@ -24,6 +30,15 @@ PACKAGES=(cmake g++ make pkg-config qt6-base-dev qt6-base-dev-tools qt6-charts-d
 
 # The Windows build and its tests under Wine; not needed by run or test.
 WINDOWS_PACKAGES=(g++-mingw-w64-x86-64-posix ninja-build dpkg-dev nsis wine wine64)
+
+# The web build (Qt for WebAssembly with Debian's emscripten) and its tests
+# (Node.js, Chromium; npm brings playwright-core). Node.js and npm only when
+# the machine has none: one from elsewhere (NodeSource's carries npm) would
+# otherwise be replaced by Debian's.
+WEB_PACKAGES=(emscripten node-acorn ninja-build dpkg-dev chromium fonts-liberation
+              qt6-translations-l10n python3 libbenchmark-dev)
+command -v node >/dev/null || WEB_PACKAGES+=(nodejs)
+command -v npm >/dev/null || WEB_PACKAGES+=(npm)
 
 # install_missing [more packages]: PACKAGES and those.
 install_missing() {
@@ -91,8 +106,23 @@ windows-test)
     windows/build.sh
     exec windows/test.sh
     ;;
+web)
+    install_missing "${WEB_PACKAGES[@]}"
+    exec web/build.sh
+    ;;
+web-serve)
+    install_missing "${WEB_PACKAGES[@]}"
+    web/build.sh
+    # Bound to this machine only: the page is for a try, not for the network.
+    say "serving build-web/ on http://127.0.0.1:${FLUXAR_WEB_PORT:-8000}/fluxar.html (Ctrl+C stops)"
+    exec python3 -m http.server --bind 127.0.0.1 --directory build-web "${FLUXAR_WEB_PORT:-8000}"
+    ;;
+web-test)
+    install_missing "${WEB_PACKAGES[@]}"
+    exec web/test.sh
+    ;;
 *)
-    echo "usage: $0 run|test|package|windows|windows-test" >&2
+    echo "usage: $0 run|test|package|windows|windows-test|web|web-serve|web-test" >&2
     exit 2
     ;;
 esac

@@ -2,6 +2,7 @@
 #include "FluxarProgram.h"
 
 #include "AccessibleParts.h"
+#include "BrowserPage.h"
 #include "BuiltInTexts.h"
 #include "ControlF.h"
 #include "DisplayF.h"
@@ -11,6 +12,8 @@
 #include "OptionU.h"
 #include "SettingsStore.h"
 #include "SplashU.h"
+
+#include <QTimer>
 
 FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FHelp(helpFile)
 {
@@ -46,6 +49,28 @@ FluxarProgram::FluxarProgram(StartupSplash splash, const QString &helpFile) : FH
     mesures->RestoreTable();  // a lesson goes on after a quit
     FDisplay->SetMesuresOpener([mesures] { mesures->ShowWindow(); });
     FDisplay->SetMesuresRecorder([mesures] { mesures->RecordKey(); });
+#ifdef Q_OS_WASM
+    // A web page's program never reaches End(): the browser closes or
+    // reloads the page without it, and the message loop never returns. What
+    // End() keeps is kept whenever the page goes out of sight, and as the
+    // menu window closes.
+    WatchPageHidden([this] { KeepState(); });
+    FMain->OnQuit = [this] { KeepState(); };
+    // A page closed or reloaded at once loses the write its hidden event
+    // starts (the browser drops it with the page): what is kept is kept
+    // every 10 s as well, so at most the last seconds' changes are lost.
+    auto *keeper = new QTimer(FMain.get());
+    keeper->setInterval(10000);
+    QObject::connect(keeper, &QTimer::timeout, [this] { KeepState(); });
+    keeper->start();
+#endif
+}
+
+void FluxarProgram::KeepState()
+{
+    FMain->CapturePlaces();
+    FMesures->KeepTable();
+    SaveSettings();
 }
 
 FluxarProgram::~FluxarProgram() { End(); }

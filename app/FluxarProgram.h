@@ -44,6 +44,9 @@ public:
     // destroys the windows in the reverse order of their making; the menu
     // window, last, saves the settings. Does nothing the second time.
     void End();
+    // What End() keeps, the program going on: the placements, the
+    // measurement table and the settings.
+    void KeepState();
 
     TMainF &Main() { return *FMain; }
     TSplashF &Splash() { return *FSplash; }

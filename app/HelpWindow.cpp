@@ -72,7 +72,9 @@ HelpWindow::HelpWindow(const QString &helpFile, QWidget *parent)
 
 QString HelpWindow::DefaultHelpFile()
 {
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/Fluxar.hlp");
+    // QDir joins without doubling the slash when the folder is the root (a
+    // web page's program lives there): "//Fluxar.hlp" would be a network path.
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("Fluxar.hlp"));
 }
 
 void HelpWindow::ShowTopic(const QString &keyword)

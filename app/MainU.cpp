@@ -23,7 +23,9 @@
 #include <QDir>
 #include <QFile>
 #include <QPainter>
-#include <QProcess>
+#ifndef Q_OS_WASM
+#include <QProcess> // absent from Qt for WebAssembly: a page starts no programs
+#endif
 #include <QScreen>
 #include <QUrl>
 
@@ -259,6 +261,18 @@ void TMainF::TileBackground(QWidget *surface)
 void TMainF::closeEvent(QCloseEvent *event)
 {
     // FormClose: the placements as they are now, hidden windows included.
+    CapturePlaces();
+    ControlBitmap = QImage();
+    FWarningTimer.stop();
+    event->accept();
+    if (OnQuit)
+        OnQuit();
+    // Closing the main window ends the program, whatever else is open.
+    QCoreApplication::quit();
+}
+
+void TMainF::CapturePlaces()
+{
     CapturePlace(this, MainPlace);
     if (ControlF)
         CapturePlace(ControlF, ControlPlace);
@@ -266,11 +280,6 @@ void TMainF::closeEvent(QCloseEvent *event)
         CapturePlace(DisplayF, DisplayPlace);
     if (MesuresF)
         CapturePlace(MesuresF, MesuresPlace);
-    ControlBitmap = QImage();
-    FWarningTimer.stop();
-    event->accept();
-    // Closing the main window ends the program, whatever else is open.
-    QCoreApplication::quit();
 }
 
 void TMainF::Type1MenuClick()
@@ -284,8 +293,19 @@ void TMainF::QuitMenuClick() { close(); }
 
 void TMainF::PreferencesMenuClick()
 {
+#ifdef Q_OS_WASM
+    // In a web page a dialog's own event loop, started from a menu, spins
+    // without end with Qt 6.4 (events it may not deliver stay pending): the
+    // dialog opens without one, and the hints follow its closing.
+    if (OptionF) {
+        connect(OptionF, &QDialog::finished, this, &TMainF::ApplyHints, Qt::UniqueConnection);
+        OptionF->open();
+        return;
+    }
+#else
     if (OptionF)
         OptionF->exec();
+#endif
     ApplyHints();
 }
 
@@ -305,6 +325,10 @@ void TMainF::LisezMoiMenuClick()
     editor.setNativeArguments(QLatin1Char('"') + QDir::toNativeSeparators(ExeDir + QStringLiteral("/Lisezmoi.txt"))
                               + QLatin1Char('"'));
     editor.startDetached();
+#elif defined(Q_OS_WASM)
+    // The page starts no programs: the read-me served beside it opens in a
+    // new tab of the browser, which shows text files itself.
+    QDesktopServices::openUrl(QUrl(QStringLiteral("Lisezmoi.txt")));
 #else
     // The desktop's opener stands for the text editor; its folder stands for
     // the system folder. Started directly with the path as one argument:

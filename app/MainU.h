@@ -9,6 +9,7 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 namespace Ui { class TMainF; }
@@ -55,6 +56,11 @@ public:
     QTimer *WarningTimer() { return &FWarningTimer; }
 
     void setVisible(bool visible) override;
+
+    // Every window's placement, hidden ones included, into the settings.
+    void CapturePlaces();
+    // Runs as the window closes, just before the program is told to end.
+    std::function<void()> OnQuit;
 
 protected:
     void closeEvent(QCloseEvent *event) override;

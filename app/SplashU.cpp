@@ -107,7 +107,11 @@ bool TSplashF::ShowAbout()
     if (isVisible())
         return false;
     FTag = 1;
+#ifdef Q_OS_WASM
+    open();  // no loop of its own in a web page: see TMainF::PreferencesMenuClick
+#else
     exec();
+#endif
     return true;
 }
 

@@ -2,6 +2,7 @@
 // Program start and end: the application object, then the program's windows
 // (FluxarProgram), the message loop, and the windows' end.
 
+#include "BrowserPage.h"
 #include "FluxarProgram.h"
 #include "FluxarStyle.h"
 #include "QtFrench.h"
@@ -14,6 +15,7 @@ int main(int argc, char *argv[])
     QApplication::setApplicationName(QStringLiteral("Fluxar"));
     QApplication::setStyle(new FluxarStyle);
     LoadQtFrench();
+    PreparePage();
     // Closing the main window ends the program; the other windows only hide.
     QApplication::setQuitOnLastWindowClosed(false);
 

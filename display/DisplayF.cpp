@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "DisplayF.h"
 
+#include "BrowserScreen.h"
 #include "Collisions.h"
 #include "GasState.h"
 #include "HelpService.h"
@@ -43,6 +44,12 @@ TDisplayF::TDisplayF(QWidget *parent)
     // keys still come here (the scene does not take them).
     setFocusProxy(FUi->Display);
     FUi->Progress->setAccessibleName(QStringLiteral("Compteur d'impacts"));
+    // In a web page Esc leaves the browser's full screen without a key for
+    // the program: the window leaves its own as F5 would.
+    WatchBrowserFullScreenLeft([this] {
+        if (FullScreenFlag)
+            FScreenMenuClick();
+    });
     setAttribute(Qt::WA_QuitOnClose, false);  // closing it goes back to the menu window
     Randomize();
     FSetupPending = true;
@@ -177,10 +184,13 @@ void TDisplayF::changeEvent(QEvent *event)
         FPlacement->WindowStateChanged();
 }
 
+std::uint64_t AnimationTicks = 0;
+
 void TDisplayF::TimerTimer()
 {
     StepMolecs();
     DrawScene();
+    ++AnimationTicks;
 }
 
 void TDisplayF::TimeJump()
@@ -229,7 +239,9 @@ void TDisplayF::ToggleFullScreen()
         // window, stays above it. The new geometry arrives later than this
         // call: the resize event that brings it runs the layout again.
         showFullScreen();
+        SetBrowserFullScreen(true);
     } else {
+        SetBrowserFullScreen(false);
         // The client area goes back inside the saved outer bounds with the
         // frame seen when they were saved.
         showNormal();

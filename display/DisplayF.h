@@ -27,6 +27,7 @@
 
 #include <QTimer>
 #include <QWidget>
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -36,6 +37,9 @@ namespace Ui { class TDisplayF; }
 
 // The window is, or is about to be, in full screen; never saved.
 extern bool FullScreenFlag;
+// Ticks the animation has run (stepped and drawn) since the start: the web
+// page's speed measurement reads it.
+extern std::uint64_t AnimationTicks;
 // Outer bounds and maximised state saved on entering full screen.
 extern TWinPlace FullScreenPlace;
 

@@ -17,6 +17,7 @@
 #include "RateGraph.h"
 #include "RateStrip.h"
 #include "SettingsStore.h"
+#include "SpeedText.h"
 #include "SpeedView.h"
 #include "TableText.h"
 
@@ -27,6 +28,7 @@
 #include <QClipboard>
 #include <QCloseEvent>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFileDialog>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -50,6 +52,7 @@
 #include <QWindow>
 #include <array>
 #include <cmath>
+#include <functional>
 
 TMesuresF *MesuresF = nullptr;
 
@@ -958,7 +961,7 @@ QString ConditionsText(const std::vector<MeasureRow> &rows, const std::vector<in
 }
 } // namespace
 
-bool TMesuresF::SaveImage(const QString &path)
+QByteArray TMesuresF::GraphPng() const
 {
     // At print size, drawn anew: not the graph as small as the window shows it.
     const GraphAxis axis = GraphAxis(std::max(FAxeCombo->currentIndex(), 0));
@@ -969,8 +972,13 @@ bool TMesuresF::SaveImage(const QString &path)
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     image.save(&buffer, "PNG");
+    return png;
+}
+
+bool TMesuresF::SaveImage(const QString &path)
+{
     QString message;
-    if (WriteWholeFile(WithSuffix(path, QStringLiteral("png")), png, message))
+    if (WriteWholeFile(WithSuffix(path, QStringLiteral("png")), GraphPng(), message))
         return true;
     Fail(message);
     return false;
@@ -988,36 +996,48 @@ QString AskSavePath(QWidget *parent, const QString &caption, const QString &name
     dialog.selectFile(name);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
 }
+
+// One export: saved where the user says. In a web page the program sees no
+// file of the computer: the browser downloads the bytes under the name.
+void Export(QWidget *parent, const QString &caption, const QString &name, const QString &filter,
+            const std::function<QByteArray()> &bytes, const std::function<bool(const QString &)> &save)
+{
+#ifdef Q_OS_WASM
+    Q_UNUSED(parent);
+    Q_UNUSED(caption);
+    Q_UNUSED(filter);
+    Q_UNUSED(save);
+    QFileDialog::saveFileContent(bytes(), name);
+#else
+    Q_UNUSED(bytes);
+    const QString path = AskSavePath(parent, caption, name, filter, QFileInfo(name).suffix());
+    if (!path.isEmpty())
+        save(path);
+#endif
+}
 } // namespace
 
 void TMesuresF::EnregBoutClick()
 {
-    const QString path = AskSavePath(this, QStringLiteral("Enregistrer le tableau"), QStringLiteral("mesures.csv"),
-                                     QStringLiteral("Tableau CSV (*.csv)"), QStringLiteral("csv"));
-    if (!path.isEmpty())
-        SaveCsv(path);
+    Export(this, QStringLiteral("Enregistrer le tableau"), QStringLiteral("mesures.csv"), QStringLiteral("Tableau CSV (*.csv)"),
+           [this] { return TableCsv(FExperiment.Rows()); }, [this](const QString &path) { return SaveCsv(path); });
 }
 
 void TMesuresF::ImageBoutClick()
 {
-    const QString path = AskSavePath(this, QStringLiteral("Enregistrer le graphique"), QStringLiteral("graphique.png"),
-                                     QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
-    if (!path.isEmpty())
-        SaveImage(path);
+    Export(this, QStringLiteral("Enregistrer le graphique"), QStringLiteral("graphique.png"), QStringLiteral("Image PNG (*.png)"),
+           [this] { return GraphPng(); }, [this](const QString &path) { return SaveImage(path); });
 }
 
 void TMesuresF::SpeedImageClick()
 {
-    const QString path = AskSavePath(this, QStringLiteral("Enregistrer l'histogramme des vitesses"), QStringLiteral("vitesses.png"),
-                                     QStringLiteral("Image PNG (*.png)"), QStringLiteral("png"));
-    if (!path.isEmpty())
-        FSpeeds->SaveImage(path);
+    Export(this, QStringLiteral("Enregistrer l'histogramme des vitesses"), QStringLiteral("vitesses.png"),
+           QStringLiteral("Image PNG (*.png)"), [this] { return FSpeeds->ImagePng(); },
+           [this](const QString &path) { return FSpeeds->SaveImage(path); });
 }
 
 void TMesuresF::SpeedCsvClick()
 {
-    const QString path = AskSavePath(this, QStringLiteral("Enregistrer les vitesses"), QStringLiteral("vitesses.csv"),
-                                     QStringLiteral("Tableau CSV (*.csv)"), QStringLiteral("csv"));
-    if (!path.isEmpty())
-        FSpeeds->SaveCsv(path);
+    Export(this, QStringLiteral("Enregistrer les vitesses"), QStringLiteral("vitesses.csv"), QStringLiteral("Tableau CSV (*.csv)"),
+           [this] { return SpeedCsv(FSpeeds->Bins()); }, [this](const QString &path) { return FSpeeds->SaveCsv(path); });
 }

@@ -84,6 +84,8 @@ public:
     // Writes the table / the graph to a file; false after showing a message.
     bool SaveCsv(const QString &path);
     bool SaveImage(const QString &path);
+    // The graph as SaveImage writes it: PNG at print size.
+    QByteArray GraphPng() const;
     // Refreshes the live part and follows a running sweep.
     void Refresh();
     // Enter, here or in the animation window or the panel: "Relever" when

@@ -286,14 +286,19 @@ void SpeedView::Draw()
 
 void SpeedView::Fail(const QString &message) { QMessageBox::warning(this, window()->windowTitle().trimmed(), message); }
 
-bool SpeedView::SaveImage(const QString &path)
+QByteArray SpeedView::ImagePng() const
 {
     QByteArray png;
     QBuffer buffer(&png);
     buffer.open(QIODevice::WriteOnly);
     SpeedImage(*FBins).save(&buffer, "PNG");
+    return png;
+}
+
+bool SpeedView::SaveImage(const QString &path)
+{
     QString message;
-    if (WriteWholeFile(WithSuffix(path, QStringLiteral("png")), png, message))
+    if (WriteWholeFile(WithSuffix(path, QStringLiteral("png")), ImagePng(), message))
         return true;
     Fail(message);
     return false;

@@ -44,6 +44,8 @@ public:
     QChartView *Chart() const { return FChart; }
     // Writes the image / the bins; false after a message box.
     bool SaveImage(const QString &path);
+    // The histogram as SaveImage writes it.
+    QByteArray ImagePng() const;
     bool SaveCsv(const QString &path);
 
 protected:

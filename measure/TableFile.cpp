@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "TableFile.h"
 
+#include "BrowserStorage.h"
 #include "ConfFormat.h"
 #include "SettingsMedium.h"
 #include "SettingsStore.h"
@@ -115,6 +116,7 @@ bool SaveTable(const QString &path, const std::vector<MeasureRow> &rows, QString
         message = WriteFailureText(path, QStringLiteral("renommage impossible"));
         return false;
     }
+    KeepSettingsInBrowser();  // the table lives in the settings folder
     return true;
 }
 

@@ -172,6 +172,19 @@ SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList
     const QSettings::SettingsMap wanted =
         WithOurValues(current.Readable ? current.Values : ReadConfFile(backupPath).Values, group, values);
 
+#ifdef Q_OS_WASM
+    // In a web page every tab has its own copy of the folder in memory, so
+    // QSettings' lock file guards nothing there; and on that file system
+    // (Qt 6.4, emscripten 3.1.6) the lock is never had, and QSettings waits
+    // for it with the page frozen. The text QSettings would write (it writes
+    // with FormatConf) goes into the file directly.
+    {
+        QFile file(fresh.fileName());
+        const QByteArray bytes = FormatConf(wanted);
+        if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) || file.write(bytes) != bytes.size())
+            return {SaveOutcome::DataNotSet, firstName};
+    }
+#else
     {
         QSettings settings(fresh.fileName(), ConfFormat());
         settings.setAtomicSyncRequired(true);
@@ -179,6 +192,7 @@ SaveOutcome SaveConfGroup(const QString &path, const QString &group, const QList
             settings.setValue(it.key(), it.value());
         settings.sync();
     }
+#endif
     const QString difference = FirstDifference(ReadConfFile(fresh.fileName()), wanted, group, values);
     if (!difference.isEmpty())
         return {SaveOutcome::DataNotSet, difference};

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "SettingsStore.h"
 
+#include "BrowserStorage.h"
 #include "BuiltInTexts.h"
 #include "Collisions.h"
 #include "GasState.h"
@@ -160,6 +161,7 @@ bool SaveSettings()
     const SaveOutcome outcome = SaveStore(store);
     switch (outcome.Result) {
     case SaveOutcome::Saved:
+        KeepSettingsInBrowser();
         return true;
     case SaveOutcome::KeyNotCreated:
         Report(QStringLiteral("Erreur de création de la clé %1").arg(outcome.Name));
