@@ -29,7 +29,14 @@ namespace ext {
 inline long double Sqrt(long double x) { return sqrtl(x); }
 inline long double Fabs(long double x) { return fabsl(x); }
 inline long double Floor(long double x) { return floorl(x); }
-inline long double Round(long double x) { return roundl(x); }
+// Half away from zero, as roundl should: MinGW's roundl adds 1/2 and
+// truncates, which makes -1 of the long double just above -1/2. The
+// distance to the truncated value is exact.
+inline long double Round(long double x)
+{
+    const long double t = truncl(x);
+    return fabsl(x - t) >= 0.5L ? t + (x < 0 ? -1.0L : 1.0L) : t;
+}
 inline long double Ldexp(long double x, int k) { return ldexpl(x, k); }
 inline int Ilogb(long double x) { return ilogbl(x); }
 

@@ -5,6 +5,7 @@
 // carries into the exponent, exponents far apart, zeros, signs, powers of
 // two, subnormals, exact squares and roots near a halfway point.
 
+#include "Extended.h"
 #include "SoftExtended.h"
 
 #include "TestRegistry.h"
@@ -17,6 +18,9 @@
 #include <random>
 
 Q_DECLARE_METATYPE(SoftExtended)
+#if LDBL_MANT_DIG == 64
+Q_DECLARE_METATYPE(long double)
+#endif
 
 namespace {
 using U64 = std::uint64_t;
@@ -49,6 +53,8 @@ private slots:
     void handWorked();
     void conversions();
     void againstX87();
+    void x87RoundHalfAwayFromZero_data();
+    void x87RoundHalfAwayFromZero();
 };
 
 void TestSoftExtended::handWorked_data()
@@ -273,7 +279,7 @@ void TestSoftExtended::againstX87()
              expect("neg", a, b, -sa, -a) && expect("fabs", a, b, SoftExtended::Fabs(sa), fabsl(a)) &&
              expect("sqrt", a, b, SoftExtended::Sqrt(SoftExtended::Fabs(sa)), sqrtl(fabsl(a))) &&
              expect("floor", a, b, SoftExtended::Floor(sa), floorl(a)) &&
-             expect("round", a, b, SoftExtended::Round(sa), roundl(a)) &&
+             expect("round", a, b, SoftExtended::Round(sa), ext::Round(a)) &&
              expectInt("<", a, sa < sb, a < b) && expectInt("<=", a, sa <= sb, a <= b) &&
              expectInt("==", a, sa == sb, a == b) && expectInt(">", a, sa > sb, a > b) &&
              expectInt("ilogb", a, SoftExtended::Ilogb(sa), ilogbl(a));
@@ -309,8 +315,36 @@ void TestSoftExtended::againstX87()
     qInfo("%lld operations compared with the x87 unit", static_cast<long long>(compared));
     QVERIFY(ok);
 }
+
+// The long double side that the comparison above takes as its reference,
+// against values worked out by hand: a C library's roundl need not get
+// them right (MinGW's gives -1 for the first two rows).
+void TestSoftExtended::x87RoundHalfAwayFromZero_data()
+{
+    QTest::addColumn<long double>("x");
+    QTest::addColumn<long double>("rounded");
+    const long double belowHalf = 0.5L - 0x1p-65L;  // the long double just below 1/2
+    QTest::newRow("just below -1/2") << -belowHalf << -0.0L;
+    QTest::newRow("just below 1/2") << belowHalf << 0.0L;
+    QTest::newRow("-1/2") << -0.5L << -1.0L;
+    QTest::newRow("5/2") << 2.5L << 3.0L;
+    QTest::newRow("just below 5/2") << 2.5L - 0x1p-62L << 2.0L;
+    QTest::newRow("2^63 - 1/2") << 0x1p63L - 1 + 0.5L << 0x1p63L;
+    QTest::newRow("2^64, already whole") << 0x1p64L << 0x1p64L;
+    QTest::newRow("-0") << -0.0L << -0.0L;
+}
+
+void TestSoftExtended::x87RoundHalfAwayFromZero()
+{
+    QFETCH(long double, x);
+    QFETCH(long double, rounded);
+    const long double r = ext::Round(x);
+    QVERIFY2(r == rounded && std::signbit(r) == std::signbit(rounded), qPrintable(QString::number(double(r))));
+}
 #else
 void TestSoftExtended::againstX87() { QSKIP("no x87 extended long double on this machine"); }
+void TestSoftExtended::x87RoundHalfAwayFromZero_data() {}
+void TestSoftExtended::x87RoundHalfAwayFromZero() { QSKIP("no x87 extended long double on this machine"); }
 #endif
 
 FLUXAR_TEST(TestSoftExtended)
