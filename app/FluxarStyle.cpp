@@ -101,6 +101,12 @@ void FluxarStyle::FollowFocus(QWidget *now)
     }
     // The desktop's own cue too, which it keeps for a focus moved by a key.
     now->window()->setAttribute(Qt::WA_KeyboardFocusChange);
+#ifdef Q_OS_WASM
+    // In a web page (Qt 6.4) a frame widget raised over the animation's
+    // scene freezes the page as the animation opens: there the focus keeps
+    // the style's own cue only.
+    return;
+#endif
     if (!FRing)
         FRing = new QFocusFrame;
     FRing->setWidget(now);

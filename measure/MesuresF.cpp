@@ -985,6 +985,7 @@ bool TMesuresF::SaveImage(const QString &path)
 }
 
 namespace {
+#ifndef Q_OS_WASM
 // A file to write, chosen in the user's documents folder; the suffix is
 // added to a name typed without it before the dialog asks about replacing a
 // file. The dialog's own words come from Qt's French translation.
@@ -996,6 +997,7 @@ QString AskSavePath(QWidget *parent, const QString &caption, const QString &name
     dialog.selectFile(name);
     return dialog.exec() == QDialog::Accepted && !dialog.selectedFiles().isEmpty() ? dialog.selectedFiles().constFirst() : QString();
 }
+#endif
 
 // One export: saved where the user says. In a web page the program sees no
 // file of the computer: the browser downloads the bytes under the name.
