@@ -110,7 +110,7 @@ void PanelPlacement::Attach(bool force)
     QWidget *panel = Panel();
     if (!AttachFlag || !panel || !panel->isVisible() || !FWindow->isVisible() || FWindow->isMinimized())
         return;
-    if (!force && !StillWherePut())
+    if (!StillWherePut() && (!force || (FAnswerTimer.isActive() && !FAwayAtAnswers)))
         return;
     const QRect outer = FWindow->frameGeometry();
     QRect screen = ScreenFor(outer, ScreenAreas());
@@ -122,6 +122,7 @@ void PanelPlacement::Attach(bool force)
     FPlaced = true;
     FPlace = place;
     FPlacedForSize = FWindow->size();
+    FAwayAtAnswers = false;
 }
 
 void PanelPlacement::KeepWhole()
@@ -178,6 +179,7 @@ void PanelPlacement::AnswerStep()
 
 void PanelPlacement::StartAnswers()
 {
+    FAwayAtAnswers = !StillWherePut();
     FAnswerStep = 0;
     FAnswerTimer.start(AnswerSteps[0]);
 }

@@ -12,7 +12,10 @@
 // once the window manager has answered (its answers come after the call, in
 // several steps: size, position, frame). A plain move of the window never
 // attaches, and a panel that no longer stands where it was put (the user
-// dragged it) is left there until the next show or size change.
+// dragged it) is left there until the next show or size change. A size
+// change that is the window manager's answer to a show or a state change
+// (it fits the window onto the screen) does not take back a drag made
+// after that show.
 //
 // Not attached, the panel stays where it was put; one that opens partly off
 // the screens (saved on a screen unplugged since, or framed past the edge)
@@ -137,6 +140,11 @@ private:
     // Steps of the answer period: a look at the frames at growing intervals.
     QTimer FAnswerTimer;
     int FAnswerStep = 0;
+    // The panel stood away from where it was put when the answer period
+    // began (dragged before a switch to full screen, say): the period's
+    // forced attachments take it to the corner. A panel dragged during the
+    // period is the user's answer to the show and stays where it was put.
+    bool FAwayAtAnswers = false;
     // Where the panel was last put (outer top-left), and for which window size.
     bool FPlaced = false;
     QPoint FPlace;

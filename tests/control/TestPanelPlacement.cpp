@@ -19,6 +19,7 @@ private slots:
     void screenFor_data();
     void screenFor();
     void draggedPanelStaysUntilResize();
+    void dragRightAfterTheShowBeatsTheWindowManager();
 };
 
 void TestPanelPlacement::cornerPlace_data()
@@ -91,6 +92,24 @@ void TestPanelPlacement::draggedPanelStaysUntilResize()
     f.Panel->close();
     f.Panel->ShowPanel();
     QTRY_VERIFY(attached());
+}
+
+// The window manager fits a window just shown onto the screen (a size
+// change that comes after the show, sometimes after the user's first drag):
+// the panel dragged right after the show stays where it was put. Once the
+// show's answers are over, a resize takes it back as before.
+void TestPanelPlacement::dragRightAfterTheShowBeatsTheWindowManager()
+{
+    WindowFixture f;
+    f.Show(573, 409);
+    QVERIFY(f.Display->Placement().Pending());  // the show's answers are coming
+    const QPoint dragged = f.Panel->pos() - QPoint(150, 120);
+    f.Panel->move(dragged);
+    f.Display->resize(571, 384);  // the window manager's answer
+    QTRY_VERIFY(!f.Display->Placement().Pending());
+    QCOMPARE(f.Panel->pos(), dragged);
+    f.Display->resize(640, 480);  // the user's, later
+    QTRY_VERIFY(f.Display->frameGeometry().bottomRight() == f.Panel->frameGeometry().bottomRight());
 }
 
 FLUXAR_TEST(TestPanelPlacement)
