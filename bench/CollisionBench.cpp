@@ -15,11 +15,10 @@
 //                                 velocities; goal: at most 1.10 times the
 //                                 first
 
+#include "BenchGas.h"
 #include "Collisions.h"
 #include "GasState.h"
 #include "MeteredTicks.h"
-#include "Population.h"
-#include "RandomSource.h"
 #include "TimeStep.h"
 
 #include <benchmark/benchmark.h>
@@ -28,21 +27,7 @@ namespace {
 
 void SetUpFullScreen(int count, int radius)
 {
-    ResetGasState();
-    RandSeed(42);
-    SceneW = 1920;
-    SceneH = 1080;
-    BoxLeft = BoxTop = WallThickness;
-    BoxRight = SceneW - WallThickness;
-    PistonY = SceneH - WallThickness;
-    MolecRadius = radius;
-    PCPiston = 100;
-    MolecSpeed = 5;
-    ApplyPiston();
-    NbMolecs = 0;
-    for (int i = 0; i < count; ++i)
-        AddMolec();
-    SetImpactMax();
+    SetUpBenchGas(1920, 1080, radius, 100, count, false);
     CollisionsFlag = true;
     // Past the first ticks, which part the molecules drawn on top of each other.
     for (int i = 0; i < 200; ++i)

@@ -11,11 +11,9 @@
 //                     them, 1000 values: the cost of the arithmetic itself
 
 #include "Extended.h"
+#include "BenchGas.h"
 #include "GasState.h"
 #include "MoveMolecs.h"
-#include "Parameters.h"
-#include "Population.h"
-#include "RandomSource.h"
 
 #include <benchmark/benchmark.h>
 #include <cfloat>
@@ -23,23 +21,7 @@
 #if LDBL_MANT_DIG == 64
 namespace {
 
-void SetUpGas(int count)
-{
-    ResetGasState();
-    RandSeed(42);
-    SceneW = 563;
-    SceneH = 389;
-    BoxLeft = BoxTop = WallThickness;
-    BoxRight = SceneW - WallThickness;
-    PistonY = SceneH - WallThickness;
-    MolecRadius = 12;
-    PCPiston = 70;
-    MolecSpeed = 5;
-    ApplyPiston();
-    NbMolecs = 0;
-    for (int i = 0; i < count; ++i)
-        AddMolec();
-}
+void SetUpGas(int count) { SetUpBenchGas(563, 389, 12, 70, count, false); }
 
 template <class E>
 void Moves(benchmark::State &state)

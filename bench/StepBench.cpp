@@ -8,12 +8,10 @@
 //   BM_PlainDoubleStep/500 the same step in plain double, no 6-byte rounding
 //   BM_TimeJump/500        1000 ticks
 
+#include "BenchGas.h"
 #include "GasState.h"
 #include "MeteredTicks.h"
 #include "ImpactMeter.h"
-#include "Parameters.h"
-#include "Population.h"
-#include "RandomSource.h"
 #include "SettleWatch.h"
 #include "TimeStep.h"
 
@@ -22,25 +20,7 @@
 
 namespace {
 
-void SetUpGas(int count)
-{
-    ResetGasState();
-    RandSeed(42);
-    SceneW = 563;
-    SceneH = 389;
-    BoxLeft = BoxTop = WallThickness;
-    BoxRight = SceneW - WallThickness;
-    PistonY = SceneH - WallThickness;
-    MolecRadius = 12;
-    PCPiston = 70;
-    MolecSpeed = 5;
-    CounterFlag = true;
-    ApplyPiston();
-    NbMolecs = 0;
-    for (int i = 0; i < count; ++i)
-        AddMolec();
-    SetImpactMax();
-}
+void SetUpGas(int count) { SetUpBenchGas(563, 389, 12, 70, count, true); }
 
 void BM_StepMolecs(benchmark::State &state)
 {
