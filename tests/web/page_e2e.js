@@ -47,6 +47,17 @@ async function shot(page, name) {
     return png;
 }
 
+// The page again, the animation opened from the menu window and the
+// measurement window from it, as after a pupil's return to the page.
+async function reloadToMesures(page) {
+    await page.reload();
+    await waitStarted(page);
+    await page.mouse.click(...FIRST_LINK);
+    await page.waitForTimeout(2500);
+    await page.keyboard.press("F6");
+    await page.waitForTimeout(2500);
+}
+
 async function main() {
     const server = await serve(pageFolder);
     const browser = await launch(VIEWPORT);
@@ -159,12 +170,7 @@ async function main() {
                                                && !qtLoader.module().fluxarSyncing, before, { timeout: 10000 });
         check(true, "the settings reached the browser's storage");
 
-        await page.reload();
-        await waitStarted(page);
-        await page.mouse.click(...FIRST_LINK);
-        await page.waitForTimeout(2500);
-        await page.keyboard.press("F6");
-        await page.waitForTimeout(2500);
+        await reloadToMesures(page);
         const reloaded = await shot(page, "07-mesures-after-reload");
         const kept = browser.pixels(chosen, DURATION, null, reloaded);
         const notDefault = browser.pixels(mesures, DURATION, null, reloaded);
@@ -182,12 +188,7 @@ async function main() {
         await page.mouse.move(600, 600);
         await page.waitForTimeout(11000);
         const chosenAgain = await shot(page, "08-mesures-duration-again");
-        await page.reload();
-        await waitStarted(page);
-        await page.mouse.click(...FIRST_LINK);
-        await page.waitForTimeout(2500);
-        await page.keyboard.press("F6");
-        await page.waitForTimeout(2500);
+        await reloadToMesures(page);
         const reloadedAgain = await shot(page, "09-mesures-after-direct-reload");
         const keptAgain = browser.pixels(chosenAgain, DURATION, null, reloadedAgain);
         const changedAgain = browser.pixels(chosen, DURATION, null, chosenAgain);
